@@ -1,0 +1,99 @@
+#include "core/Deployment.h"
+
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+namespace vorna {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Key {
+    const char* name;
+    QString Deployment::*field;
+};
+
+constexpr Key kKeys[] = {
+    {"storeApiHost", &Deployment::storeApiHost},
+    {"updateHost", &Deployment::updateHost},
+    {"ffmpegArchiveUrl", &Deployment::ffmpegArchiveUrl},
+    {"ffmpegArchiveSha256", &Deployment::ffmpegArchiveSha256},
+    {"ffmpegArchiveTopFolder", &Deployment::ffmpegArchiveTopFolder},
+    {"analyticsToken", &Deployment::analyticsToken},
+    {"analyticsEndpoint", &Deployment::analyticsEndpoint},
+    {"crashReportDsn", &Deployment::crashReportDsn},
+    {"installerPublicKey", &Deployment::installerPublicKey},
+};
+
+Json readJsonFile(const QString& path, const QString& label)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DeploymentError(QStringLiteral("Deployment settings %1 cannot be read: %2")
+                                  .arg(label, file.errorString())
+                                  .toStdString());
+    const QByteArray bytes = file.readAll();
+    Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        throw DeploymentError(
+            QStringLiteral("Deployment settings %1 are not a JSON object").arg(label).toStdString());
+    return json;
+}
+
+void apply(Deployment& target, const Json& json, const QString& label)
+{
+    for (const Key& key : kKeys) {
+        auto it = json.find(key.name);
+        if (it == json.end())
+            continue;
+        if (!it->is_string())
+            throw DeploymentError(QStringLiteral("Deployment settings %1: key \"%2\" must be a text")
+                                      .arg(label, QString::fromLatin1(key.name))
+                                      .toStdString());
+        target.*key.field = QString::fromStdString(it->get<std::string>());
+    }
+}
+
+Deployment& currentStorage()
+{
+    static Deployment current = Deployment::defaults();
+    return current;
+}
+
+}  // namespace
+
+Deployment Deployment::defaults()
+{
+    Deployment d;
+    apply(d, readJsonFile(QStringLiteral(":/deployment.json"), QStringLiteral(":/deployment.json")),
+          QStringLiteral(":/deployment.json"));
+    return d;
+}
+
+Deployment Deployment::loadFrom(const QString& overrideFile)
+{
+    Deployment d = defaults();
+    if (!overrideFile.isEmpty())
+        apply(d, readJsonFile(overrideFile, QStringLiteral("file \"%1\"").arg(overrideFile)),
+              QStringLiteral("file \"%1\"").arg(overrideFile));
+    return d;
+}
+
+Deployment Deployment::load()
+{
+    return loadFrom(qEnvironmentVariable("VORNA_DEPLOYMENT"));
+}
+
+const Deployment& Deployment::current()
+{
+    return currentStorage();
+}
+
+void Deployment::setCurrent(const Deployment& deployment)
+{
+    currentStorage() = deployment;
+}
+
+}  // namespace vorna

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <qcorotask.h>
+
+namespace vorna::utils {
+
+// True when the free space of all mounted volumes together is below 400 MiB.
+QCoro::Task<bool> isDriveFull();
+bool isDriveFull(const std::vector<std::uint64_t>& freeBytesPerVolume);
+
+// Tries to create the folder (not its parents; an existing folder counts as success).
+bool isDirectoryWritable(const QString& path);
+
+}  // namespace vorna::utils

@@ -1,0 +1,62 @@
+#pragma once
+
+// Everything the operating system gives the program, behind one small interface with plain C++
+// types at its seam (UTF-8 strings), so that the Windows implementation needs nothing but Win32
+// and can be built and tested on its own with a cross compiler.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorna::platform {
+
+struct Volume {
+    std::string root;
+    std::uint64_t freeBytes = 0;
+};
+
+enum class SignatureStatus {
+    Valid,        // the operating system trusts the file's code signature
+    Invalid,      // unsigned, tampered with or untrusted
+    Unsupported,  // this system has no code-signature check of its own
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // "windows" or "linux": the name reported to the store and to analytics.
+    virtual std::string osName() = 0;
+    // Human-readable operating-system version ("Windows 10.0.19045", "Debian GNU/Linux 12").
+    virtual std::string osVersion() = 0;
+
+    // Per-user folders (absolute, "/" separators). The data folder is the roaming one on Windows
+    // and $XDG_DATA_HOME on Linux; neither is created here.
+    virtual std::string userDataDir() = 0;
+    virtual std::string documentsDir() = 0;
+    virtual std::string downloadsDir() = 0;
+    virtual std::string tempDir() = 0;
+
+    // Every mounted volume with the bytes free for the current user.
+    virtual std::vector<Volume> volumes() = 0;
+
+    // Whether the desktop prefers a dark appearance.
+    virtual bool prefersDarkMode() = 0;
+
+    // Makes `executable` the current user's handler of scheme://… URLs. Registering again is not
+    // an error. Returns false with a message in `error` on failure.
+    virtual bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) = 0;
+
+    // Start the program when the user logs in (`appName` names the entry).
+    virtual bool setStartAtLogin(const std::string& appName, const std::string& executable, bool enabled,
+                                 std::string& error) = 0;
+    virtual bool isStartAtLogin(const std::string& appName) = 0;
+
+    // The operating system's own verdict on an executable's code signature.
+    virtual SignatureStatus verifyCodeSignature(const std::string& path) = 0;
+};
+
+// The implementation for the system the program was built for.
+Platform& current();
+
+}  // namespace vorna::platform

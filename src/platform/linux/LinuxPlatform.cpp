@@ -1,0 +1,201 @@
+// Linux side of the platform layer, following the freedesktop conventions: XDG folders, desktop
+// entries for URL schemes and autostart, mimeapps.list for the default handler.
+
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QTextStream>
+
+namespace vorna::platform {
+
+namespace {
+
+QString envDir(const char* variable, const QString& fallbackUnderHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + fallbackUnderHome);
+}
+
+QString dataHome()
+{
+    return envDir("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
+QString configHome()
+{
+    return envDir("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+// A desktop-entry Exec value: the program quoted, with the characters the spec reserves escaped.
+QString quoteExec(const QString& path)
+{
+    QString escaped;
+    for (QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    escaped.replace(QLatin1String("%"), QLatin1String("%%"));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& content, std::string& error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        error = (path + QStringLiteral(": ") + file.errorString()).toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Sets `key=value` in one group of an ini-like file (mimeapps.list), keeping every other line.
+QByteArray setIniValue(const QByteArray& original, const QString& group, const QString& key, const QString& value)
+{
+    QStringList lines = QString::fromUtf8(original).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    qsizetype groupStart = lines.indexOf(header);
+    if (groupStart < 0) {
+        if (!lines.isEmpty())
+            lines.append(QString());
+        lines.append(header);
+        lines.append(key + QLatin1Char('=') + value);
+    } else {
+        qsizetype i = groupStart + 1;
+        qsizetype insertAt = i;
+        bool replaced = false;
+        for (; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')); ++i) {
+            if (lines[i].trimmed().startsWith(key + QLatin1Char('='))) {
+                lines[i] = key + QLatin1Char('=') + value;
+                replaced = true;
+                break;
+            }
+            if (!lines[i].trimmed().isEmpty())
+                insertAt = i + 1;
+        }
+        if (!replaced)
+            lines.insert(insertAt, key + QLatin1Char('=') + value);
+    }
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+QString desktopFileName(const std::string& appName)
+{
+    QString id = QString::fromStdString(appName).toLower();
+    id.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return id + QStringLiteral(".desktop");
+}
+
+class LinuxPlatform final : public Platform {
+public:
+    std::string osName() override { return "linux"; }
+
+    std::string osVersion() override { return QSysInfo::prettyProductName().toStdString(); }
+
+    std::string userDataDir() override { return dataHome().toStdString(); }
+
+    std::string documentsDir() override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    }
+
+    std::string downloadsDir() override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
+    }
+
+    std::string tempDir() override { return QDir::cleanPath(QDir::tempPath()).toStdString(); }
+
+    std::vector<Volume> volumes() override
+    {
+        std::vector<Volume> out;
+        for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+            if (!storage.isValid() || !storage.isReady())
+                continue;
+            out.push_back({storage.rootPath().toStdString(), std::uint64_t(std::max<qint64>(0, storage.bytesAvailable()))});
+        }
+        return out;
+    }
+
+    bool prefersDarkMode() override
+    {
+        const QString gtkTheme = qEnvironmentVariable("GTK_THEME");
+        return gtkTheme.contains(QLatin1String("dark"), Qt::CaseInsensitive);
+    }
+
+    bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) override
+    {
+        const QString s = QString::fromStdString(scheme);
+        const QString fileName = QStringLiteral("vorna-downloader-%1-handler.desktop").arg(s);
+        const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                             "Type=Application\n"
+                                             "Name=Vorna Downloader\n"
+                                             "Exec=%1 %u\n"
+                                             "Terminal=false\n"
+                                             "NoDisplay=true\n"
+                                             "MimeType=x-scheme-handler/%2;\n")
+                                  .arg(quoteExec(QString::fromStdString(executable)), s);
+        if (!writeFileAtomically(dataHome() + QStringLiteral("/applications/") + fileName, entry.toUtf8(), error))
+            return false;
+
+        const QString mimeapps = configHome() + QStringLiteral("/mimeapps.list");
+        QByteArray current;
+        if (QFile file(mimeapps); file.exists()) {
+            if (!file.open(QIODevice::ReadOnly)) {
+                error = (mimeapps + QStringLiteral(": ") + file.errorString()).toStdString();
+                return false;
+            }
+            current = file.readAll();
+        }
+        const QByteArray updated =
+            setIniValue(current, QStringLiteral("Default Applications"), QStringLiteral("x-scheme-handler/") + s, fileName);
+        if (updated == current)
+            return true;
+        return writeFileAtomically(mimeapps, updated, error);
+    }
+
+    bool setStartAtLogin(const std::string& appName, const std::string& executable, bool enabled,
+                         std::string& error) override
+    {
+        const QString path = configHome() + QStringLiteral("/autostart/") + desktopFileName(appName);
+        if (!enabled) {
+            if (QFile::exists(path) && !QFile::remove(path)) {
+                error = (path + QStringLiteral(": cannot be removed")).toStdString();
+                return false;
+            }
+            return true;
+        }
+        const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
+                                  .arg(QString::fromStdString(appName), quoteExec(QString::fromStdString(executable)));
+        return writeFileAtomically(path, entry.toUtf8(), error);
+    }
+
+    bool isStartAtLogin(const std::string& appName) override
+    {
+        return QFile::exists(configHome() + QStringLiteral("/autostart/") + desktopFileName(appName));
+    }
+
+    SignatureStatus verifyCodeSignature(const std::string&) override { return SignatureStatus::Unsupported; }
+};
+
+}  // namespace
+
+Platform& current()
+{
+    static LinuxPlatform instance;
+    return instance;
+}
+
+}  // namespace vorna::platform
