@@ -9,6 +9,7 @@ namespace vorna::test {
 
 struct LogCapture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     QStringList lines;
+    std::mutex& lock() { return mutex_; }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override
@@ -33,7 +34,7 @@ LogCapture::~LogCapture()
 
 QStringList LogCapture::lines() const
 {
-    std::lock_guard lock(sink_->mutex_);
+    std::lock_guard guard(sink_->lock());
     return sink_->lines;
 }
 
@@ -53,7 +54,7 @@ int LogCapture::countContaining(const QString& part) const
 
 void LogCapture::clear()
 {
-    std::lock_guard lock(sink_->mutex_);
+    std::lock_guard guard(sink_->lock());
     sink_->lines.clear();
 }
 
