@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/Logger.h"
+#include "download/DownloadJob.h"
+#include "download/DownloadTask.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace vorna {
+
+// Runs download jobs first in, first out, at most `maxConcurrentDownloads` at a time. Every task
+// that starts is announced once on taskStarted, after it has joined activeTasks and before its
+// transfer begins. Paused tasks keep their slots.
+class DownloadManager : public QObject {
+    Q_OBJECT
+public:
+    explicit DownloadManager(QObject* parent = nullptr);
+    ~DownloadManager() override;
+
+    void addJob(DownloadJobPtr job);
+
+    // Raising the limit starts waiting jobs at once; lowering it stops nothing.
+    void setMaxConcurrentDownloads(int n);
+    int maxConcurrentDownloads() const { return maxConcurrent_; }
+
+    // The running task of a track (never a cover or goodie task), or nullptr.
+    DownloadTask* getTask(const QString& trackId) const;
+
+    void pauseAllTasks();
+    void resumeAllTasks();
+    // Cancels every task, forgets every waiting job and removes their partial files.
+    void clearAll();
+
+    bool isPaused() const { return isPaused_; }
+    const QList<DownloadTask*>& activeTasks() const { return activeTasks_; }
+    const QList<DownloadJobPtr>& jobQueue() const { return jobQueue_; }
+
+    QNetworkAccessManager* network() const { return network_; }
+
+signals:
+    // The task stream.
+    void taskStarted(vorna::DownloadTask* task);
+    void isPausedChanged(bool paused);
+
+private:
+    void _startNextTasks();
+    void _startTask(DownloadJobPtr job);
+    void onTaskState(DownloadTask* task, DownloadState state);
+    void retire(DownloadTask* task);
+    void setPaused(bool paused);
+
+    QNetworkAccessManager* network_;
+    Logger log_;
+    int maxConcurrent_ = 2;
+    bool isPaused_ = false;
+    QList<DownloadJobPtr> jobQueue_;
+    QList<DownloadTask*> activeTasks_;
+};
+
+}  // namespace vorna
