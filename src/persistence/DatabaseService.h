@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Registry.h"
+#include "model/AlbumModel.h"
 #include "model/ModelTypes.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <qcorotask.h>
 
@@ -29,6 +31,17 @@ public:
     virtual QList<AlbumPtr> getHistory() = 0;
     // Completes when the store has taken the value (the file follows after this turn).
     virtual QCoro::Task<void> saveHistory(const QList<AlbumPtr>& albums) = 0;
+    // The same from the albums' stored texts (AlbumModel::toJson, in queue order), for callers
+    // that keep those texts between saves. The default reads them back and saves the albums;
+    // an implementation that can take the texts as they are should do so.
+    virtual QCoro::Task<void> saveHistoryTexts(QStringList albumTexts)
+    {
+        QList<AlbumPtr> albums;
+        albums.reserve(albumTexts.size());
+        for (const QString& text : albumTexts)
+            albums.append(AlbumModel::fromJson(text));
+        co_await saveHistory(albums);
+    }
 };
 
 }  // namespace vorna
