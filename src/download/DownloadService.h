@@ -58,6 +58,10 @@ public:
     virtual void sortByTitle() = 0;
     virtual QCoro::Task<void> saveHistory() = 0;
 
+    // True while anything may still change a queued album by itself: transfers queued or
+    // running, conversions or taggings waiting, automatic retries waiting for their turn.
+    virtual bool hasWorkInFlight() const { return false; }
+
 signals:
     void isLoadingChanged();
     void countsChanged();
