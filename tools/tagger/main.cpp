@@ -1,0 +1,43 @@
+// id3-tag-cli --config FILE AUDIO
+// Writes the values of the configuration file into the audio file. Both paths are taken relative
+// to the working directory, and so is the picture the configuration names.
+
+#include "TagConfig.h"
+#include "TagWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+int usage()
+{
+    std::cerr << "usage: id3-tag-cli --config FILE AUDIO\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || std::string(argv[1]) != "--config")
+        return usage();
+    const std::filesystem::path configPath = argv[2];
+    const std::filesystem::path audioPath = argv[3];
+
+    std::ifstream in(configPath, std::ios::binary);
+    if (!in) {
+        std::cerr << "Cannot open the configuration file " << configPath.string() << "\n";
+        return 3;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto config = tagger::parseTagConfig(text.str(), &error);
+    if (!config) {
+        std::cerr << "Bad configuration file " << configPath.string() << ": " << error << "\n";
+        return 3;
+    }
+    return tagger::writeTags(audioPath, *config, std::cout, std::cerr) ? 0 : 1;
+}
