@@ -1,0 +1,64 @@
+#include "model/History.h"
+
+#include "model/AlbumModel.h"
+#include "model/JsonFields.h"
+#include "model/ModelError.h"
+#include "model/ModelJson.h"
+
+namespace vorna {
+
+using Json = nlohmann::ordered_json;
+
+History History::fromAlbums(const QList<AlbumPtr>& list)
+{
+    Json array = Json::array();
+    for (const auto& album : list)
+        array.push_back(album->toJson().toStdString());
+    History h;
+    h.albums = QString::fromStdString(array.dump());
+    return h;
+}
+
+Json History::toMap() const
+{
+    Json j = Json::object();
+    j["albums"] = albums.toStdString();
+    return j;
+}
+
+QString History::toJson() const
+{
+    return QString::fromStdString(toMap().dump());
+}
+
+QList<AlbumPtr> History::toAlbums() const
+{
+    const Json array = model_json::parse(albums);
+    if (!array.is_array())
+        throw ModelError(std::string("history: \"albums\" is not an array but ") + array.type_name());
+    return json::readList<ModelError, AlbumPtr>(array, "albums", [](const Json& element) {
+        if (!element.is_string())
+            throw ModelError(std::string("expected album text, got ") + element.type_name());
+        return AlbumModel::fromJson(json::toQString(element));
+    });
+}
+
+History History::fromStoredText(const QString& stored)
+{
+    const Json doc = model_json::parse(stored);
+    History h;
+    if (doc.is_null())
+        return h;
+    if (!doc.is_object())
+        throw ModelError(std::string("history: expected an object, got ") + doc.type_name());
+    if (const auto v = json::optText<ModelError>(doc, "albums"))
+        h.albums = *v;
+    return h;
+}
+
+QList<AlbumPtr> History::albumsFromStoredText(const QString& stored)
+{
+    return fromStoredText(stored).toAlbums();
+}
+
+}  // namespace vorna
