@@ -1,0 +1,385 @@
+#include "convert/FFMpegWindowsConfigurator.h"
+
+#include "core/Deployment.h"
+#include "core/Globals.h"
+#include "platform/PlatformQt.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
+#include <qcoronetworkreply.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace vorna {
+
+namespace {
+
+QByteArray sha256OfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+// An entry name that stays inside the folder it is unpacked to: relative, no "..", no drive.
+// libarchive's own absolute-path refusal cannot be used because the names are prefixed with
+// the (absolute) destination before writing, so that check is made here on the bare name.
+bool isContainedEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+QString entryName(archive_entry* entry)
+{
+    if (const char* utf8 = archive_entry_pathname_utf8(entry))
+        return QString::fromUtf8(utf8);
+    if (const char* raw = archive_entry_pathname(entry))
+        return QFile::decodeName(raw);
+    return {};
+}
+
+QString archiveError(archive* a, const QString& what)
+{
+    const char* text = archive_error_string(a);
+    return text ? QStringLiteral("%1: %2").arg(what, QString::fromUtf8(text)) : what;
+}
+
+struct ArchiveDeleter {
+    void operator()(archive* a) const
+    {
+        if (a)
+            archive_read_free(a);
+    }
+};
+struct DiskDeleter {
+    void operator()(archive* a) const
+    {
+        if (a)
+            archive_write_free(a);
+    }
+};
+
+// Unpacks every entry of `zipFile` under `root`, which must exist.
+QString unpackInto(const QString& zipFile, const QString& root)
+{
+    std::unique_ptr<archive, ArchiveDeleter> in(archive_read_new());
+    archive_read_support_format_zip(in.get());
+    if (archive_read_open_filename(in.get(), QFile::encodeName(zipFile).constData(), 64 * 1024) != ARCHIVE_OK)
+        return archiveError(in.get(), QStringLiteral("Cannot open %1").arg(zipFile));
+
+    std::unique_ptr<archive, DiskDeleter> out(archive_write_disk_new());
+    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
+                                                  ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                  ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int r = archive_read_next_header(in.get(), &entry);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN)
+            return archiveError(in.get(), QStringLiteral("Cannot read %1").arg(zipFile));
+
+        const QString name = entryName(entry);
+        if (!isContainedEntryName(name))
+            return QStringLiteral("Refused entry \"%1\": it points outside the folder").arg(name);
+        archive_entry_copy_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + name).constData());
+        if (const char* link = archive_entry_hardlink(entry)) {
+            const QString linkName = QFile::decodeName(link);
+            if (!isContainedEntryName(linkName))
+                return QStringLiteral("Refused link \"%1\": it points outside the folder").arg(name);
+            archive_entry_copy_hardlink(entry, QFile::encodeName(root + QLatin1Char('/') + linkName).constData());
+        }
+
+        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN)
+            return archiveError(out.get(), QStringLiteral("Refused entry \"%1\"").arg(name));
+        if (archive_entry_size(entry) > 0) {
+            const void* block = nullptr;
+            size_t size = 0;
+            la_int64_t offset = 0;
+            for (;;) {
+                const int rr = archive_read_data_block(in.get(), &block, &size, &offset);
+                if (rr == ARCHIVE_EOF)
+                    break;
+                if (rr < ARCHIVE_WARN)
+                    return archiveError(in.get(), QStringLiteral("Cannot read entry \"%1\"").arg(name));
+                if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
+                    return archiveError(out.get(), QStringLiteral("Cannot write entry \"%1\"").arg(name));
+            }
+        }
+        if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN)
+            return archiveError(out.get(), QStringLiteral("Cannot finish entry \"%1\"").arg(name));
+    }
+    // Permissions and times of folders are applied here.
+    if (archive_write_close(out.get()) != ARCHIVE_OK)
+        return archiveError(out.get(), QStringLiteral("Cannot finish unpacking %1").arg(zipFile));
+    return {};
+}
+
+bool removeAny(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+}  // namespace
+
+FFMpegWindowsConfigurator::FFMpegWindowsConfigurator(QObject* parent)
+    : FFMpegWindowsConfigurator(Deployment::current().ffmpegArchiveUrl, Deployment::current().ffmpegArchiveSha256,
+                                Deployment::current().ffmpegArchiveTopFolder, parent)
+{
+}
+
+FFMpegWindowsConfigurator::FFMpegWindowsConfigurator(QString url, QString sha256, QString topFolder, QObject* parent)
+    : QObject(parent),
+      url(std::move(url)),
+      sha256(sha256.trimmed().toLower()),
+      topFolder(std::move(topFolder)),
+      network_(new QNetworkAccessManager(this)),
+      log_(getLogger(QStringLiteral("FFMpegWindowsConfigurator")))
+{
+}
+
+FFMpegWindowsConfigurator::~FFMpegWindowsConfigurator() = default;
+
+QString FFMpegWindowsConfigurator::ffmpegExecutableName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ffmpeg.exe");
+#else
+    return QStringLiteral("ffmpeg");
+#endif
+}
+
+QString FFMpegWindowsConfigurator::ffprobeExecutableName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("ffprobe.exe");
+#else
+    return QStringLiteral("ffprobe");
+#endif
+}
+
+QString FFMpegWindowsConfigurator::archivePath() const
+{
+    return tempFolderPath_.isEmpty() ? QString() : QDir(tempFolderPath_).filePath(QStringLiteral("ffmpeg.zip"));
+}
+
+QCoro::Task<> FFMpegWindowsConfigurator::initialize()
+{
+    const QString appName = QString::fromLatin1(kProductName);
+    const QString dataDir = supportDirectoryPath.isEmpty() ? applicationDataDirectory() : supportDirectoryPath;
+    tempFolderPath_ = QDir(temporaryDirectory()).filePath(QStringLiteral("ffmpeg"));
+    targetPath_ = QDir(QDir(dataDir).filePath(appName)).filePath(QStringLiteral("ffmpeg"));
+    binPath_ = QDir(QDir(targetPath_).filePath(topFolder)).filePath(QStringLiteral("bin"));
+    co_return;
+}
+
+QCoro::Task<bool> FFMpegWindowsConfigurator::isFFMpegPresent()
+{
+    if (binPath_.isEmpty())
+        co_await initialize();
+    const QDir bin(binPath_);
+    co_return QFileInfo(bin.filePath(ffmpegExecutableName())).isFile() &&
+        QFileInfo(bin.filePath(ffprobeExecutableName())).isFile();
+}
+
+bool FFMpegWindowsConfigurator::digestMatches(const QByteArray& actualHex) const
+{
+    if (sha256.isEmpty()) {
+        // Never unpack (and later run) an archive nobody vouched for.
+        log_->warn("No SHA-256 digest is configured for the FFmpeg archive; it is not used");
+        return false;
+    }
+    if (actualHex.isEmpty() || QString::fromLatin1(actualHex) != sha256) {
+        log_->warn("FFmpeg archive digest {} does not match the expected {}", QString::fromLatin1(actualHex), sha256);
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<bool> FFMpegWindowsConfigurator::setupFFMpeg(ProgressCallback onProgress)
+{
+    const auto report = [&onProgress](qint64 total, qint64 received) {
+        if (onProgress)
+            onProgress(FFMpegProgress{total, received});
+    };
+
+    if (binPath_.isEmpty() || tempFolderPath_.isEmpty())
+        co_await initialize();
+    for (const QString& folder : {tempFolderPath_, targetPath_}) {
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(folder).toStdString());
+    }
+    const QString archive = archivePath();
+
+    if (!QFileInfo::exists(archive)) {
+        bool downloaded = false;
+        try {
+            downloaded = co_await download(archive, onProgress);
+        } catch (const std::exception& e) {
+            log_->error(withError(QStringLiteral("FFmpeg download failed"), e));
+        }
+        if (!downloaded) {
+            report(0, 0);
+            co_return false;
+        }
+    } else {
+        log_->info("Using the FFmpeg archive kept at {}", archive);
+        report(0, 0);
+        if (!co_await verifyKept(archive)) {
+            report(0, 0);
+            co_return false;
+        }
+    }
+
+    report(0, 0);
+    const bool unpacked = co_await unpack(archive);
+    report(0, 0);
+    co_return unpacked;
+}
+
+QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, const ProgressCallback& onProgress)
+{
+    log_->info("Downloading FFmpeg from {}", url);
+    // Written under a temporary name and renamed only once complete and verified, so a failed,
+    // interrupted or rejected download never leaves an archive that a later start would trust.
+    QSaveFile file(archive);
+    if (!file.open(QIODevice::WriteOnly)) {
+        log_->warn("Cannot write {}: {}", archive, file.errorString());
+        co_return false;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool writeFailed = false;
+
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_->get(request),
+                                                                   [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* r = reply.get();
+    const auto isArchive = [r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
+    const auto take = [&, r] {
+        const QByteArray chunk = r->readAll();
+        // Error pages are not archive bytes.
+        if (chunk.isEmpty() || writeFailed || !isArchive())
+            return;
+        if (file.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            r->abort();
+            return;
+        }
+        hash.addData(chunk);
+    };
+    QObject::connect(r, &QNetworkReply::readyRead, r, take);
+    QObject::connect(r, &QNetworkReply::downloadProgress, r, [&, isArchive](qint64 received, qint64 total) {
+        if (onProgress && isArchive())
+            onProgress(FFMpegProgress{total, received});
+    });
+
+    co_await r;
+    take();
+
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (writeFailed) {
+        log_->warn("FFmpeg download failed: cannot write {}: {}", archive, file.errorString());
+        co_return false;
+    }
+    if (r->error() != QNetworkReply::NoError || status != 200) {
+        log_->warn("FFmpeg download failed with status {}: {}", status, r->errorString());
+        co_return false;
+    }
+    if (!digestMatches(hash.result().toHex())) {
+        file.cancelWriting();
+        co_return false;
+    }
+    if (!file.commit()) {
+        log_->warn("Cannot save {}: {}", archive, file.errorString());
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> FFMpegWindowsConfigurator::verifyKept(const QString& archive)
+{
+    // Hashing a large archive would freeze the splash animation; it runs beside the unpacking worker.
+    const QByteArray actual = co_await QtConcurrent::run(sha256OfFile, archive);
+    if (digestMatches(actual))
+        co_return true;
+    QFile::remove(archive);
+    co_return false;
+}
+
+QCoro::Task<bool> FFMpegWindowsConfigurator::unpack(const QString& archive)
+{
+    const QMap<QString, QString> paths{{QStringLiteral("zipFile"), archive},
+                                       {QStringLiteral("targetPath"), targetPath_}};
+    const QString error = co_await QtConcurrent::run(&FFMpegWindowsConfigurator::extractZipFileIsolate, paths);
+    if (!error.isEmpty()) {
+        log_->error("Unpacking the FFmpeg archive failed: {}", error);
+        co_return false;
+    }
+    log_->info("FFmpeg unpacked into {}", targetPath_);
+    co_return true;
+}
+
+QString FFMpegWindowsConfigurator::extractZipFileIsolate(const QMap<QString, QString>& paths)
+{
+    const QString zipFile = paths.value(QStringLiteral("zipFile"));
+    const QString target = paths.value(QStringLiteral("targetPath"));
+    if (zipFile.isEmpty() || target.isEmpty())
+        return {};
+    if (!QDir().mkpath(target))
+        return QStringLiteral("Cannot create %1").arg(target);
+
+    // Unpacked beside the destination first and moved in whole, so that a broken archive or an
+    // interruption never leaves half-written executables that would count as installed.
+    QTemporaryDir staging(QDir(target).filePath(QStringLiteral(".unpacking-XXXXXX")));
+    if (!staging.isValid())
+        return QStringLiteral("Cannot create a staging folder in %1: %2").arg(target, staging.errorString());
+    if (QString error = unpackInto(zipFile, staging.path()); !error.isEmpty())
+        return error;
+
+    const QDir stagingDir(staging.path());
+    const auto entries =
+        stagingDir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString destination = QDir(target).filePath(entry.fileName());
+        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
+            if (!removeAny(destination))
+                return QStringLiteral("Cannot replace %1").arg(destination);
+        }
+        if (!QDir().rename(entry.filePath(), destination))
+            return QStringLiteral("Cannot move %1 to %2").arg(entry.filePath(), destination);
+    }
+    return {};
+}
+
+}  // namespace vorna
