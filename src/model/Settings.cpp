@@ -1,0 +1,202 @@
+#include "model/Settings.h"
+
+#include "model/JsonFields.h"
+#include "platform/PlatformQt.h"
+
+#include <QHash>
+
+#include <climits>
+
+namespace vorna {
+
+namespace {
+
+using Json = Settings::Json;
+using json::optBool;
+using json::optText;
+using json::textOrNull;
+
+const QString kThemePrefix = QStringLiteral("ThemeMode.");
+
+std::optional<int> optInt(const Json& map, const std::string& key)
+{
+    const auto value = json::optInt<SettingsError>(map, key);
+    if (!value)
+        return std::nullopt;
+    if (*value < INT_MIN || *value > INT_MAX)
+        json::fail<SettingsError>(key, "integer out of range");
+    return int(*value);
+}
+
+Json intOrNull(const std::optional<int>& v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+
+Json boolOrNull(const std::optional<bool>& v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+
+}  // namespace
+
+const QString Settings::defaultDirectoryStructure = QStringLiteral("#artist_name#|/|#album_title#|/|#track_disc#|/|");
+const QString Settings::defaultFileStructure =
+    QStringLiteral("#track_number#|-|#track_work#|:|#track_title#| |(|#track_version#|)|");
+
+QString themeModeText(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::system:
+        return kThemePrefix + QStringLiteral("system");
+    case ThemeMode::light:
+        return kThemePrefix + QStringLiteral("light");
+    case ThemeMode::dark:
+        return kThemePrefix + QStringLiteral("dark");
+    }
+    return kThemePrefix + QStringLiteral("system");
+}
+
+InterfaceHooks& interfaceHooks()
+{
+    static InterfaceHooks hooks;
+    return hooks;
+}
+
+QString currentLanguageCode(const QString& code)
+{
+    // Language subtags withdrawn from the registry, with their replacements.
+    static const QHash<QString, QString> replaced = {
+        {QStringLiteral("in"), QStringLiteral("id")},   {QStringLiteral("iw"), QStringLiteral("he")},
+        {QStringLiteral("ji"), QStringLiteral("yi")},   {QStringLiteral("jw"), QStringLiteral("jv")},
+        {QStringLiteral("mo"), QStringLiteral("ro")},
+        {QStringLiteral("aam"), QStringLiteral("aas")}, {QStringLiteral("adp"), QStringLiteral("dz")},
+        {QStringLiteral("aue"), QStringLiteral("ktz")}, {QStringLiteral("ayx"), QStringLiteral("nun")},
+        {QStringLiteral("bjd"), QStringLiteral("drl")}, {QStringLiteral("ccq"), QStringLiteral("rki")},
+        {QStringLiteral("cjr"), QStringLiteral("mom")}, {QStringLiteral("cka"), QStringLiteral("cmr")},
+        {QStringLiteral("cmk"), QStringLiteral("xch")}, {QStringLiteral("drh"), QStringLiteral("khk")},
+        {QStringLiteral("drw"), QStringLiteral("prs")}, {QStringLiteral("gav"), QStringLiteral("dev")},
+        {QStringLiteral("mst"), QStringLiteral("mry")}, {QStringLiteral("myt"), QStringLiteral("mry")},
+        {QStringLiteral("tie"), QStringLiteral("ras")}, {QStringLiteral("tkk"), QStringLiteral("twm")},
+        {QStringLiteral("tnf"), QStringLiteral("prs")}, {QStringLiteral("ybd"), QStringLiteral("rki")},
+        {QStringLiteral("yma"), QStringLiteral("lrr")},
+    };
+    return replaced.value(code, code);
+}
+
+QString currentCountryCode(const QString& code)
+{
+    static const QHash<QString, QString> replaced = {
+        {QStringLiteral("BU"), QStringLiteral("MM")}, {QStringLiteral("DD"), QStringLiteral("DE")},
+        {QStringLiteral("FX"), QStringLiteral("FR")}, {QStringLiteral("TP"), QStringLiteral("TL")},
+        {QStringLiteral("YD"), QStringLiteral("YE")}, {QStringLiteral("ZR"), QStringLiteral("CD")},
+    };
+    return replaced.value(code, code);
+}
+
+QString deviceLanguageCode(const QLocale& locale)
+{
+    // The POSIX "C" locale names no language; its messages are English.
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return QStringLiteral("en");
+    return currentLanguageCode(QLocale::languageToCode(locale.language()));
+}
+
+QString deviceCountryCode(const QLocale& locale)
+{
+    if (locale.territory() == QLocale::AnyTerritory)
+        return {};
+    return currentCountryCode(QLocale::territoryToCode(locale.territory()));
+}
+
+Json Settings::toMap() const
+{
+    Json m = Json::object();
+    m["settingsVersion"] = intOrNull(settingsVersion);
+    m["openWithOS"] = boolOrNull(openWithOS);
+    m["thememode"] = textOrNull(thememode);
+    m["language"] = textOrNull(language);
+    m["country"] = textOrNull(country);
+    m["defaultAudioFormat"] = textOrNull(defaultAudioFormat);
+    m["storageLocation"] = textOrNull(storageLocation);
+    m["directoryStructure"] = textOrNull(directoryStructure);
+    m["fileStructure"] = textOrNull(fileStructure);
+    m["simultaneousDownload"] = intOrNull(simultaneousDownload);
+    m["bandwidthLimit"] = textOrNull(bandwidthLimit);
+    m["useProxy"] = boolOrNull(useProxy);
+    m["proxyAddress"] = textOrNull(proxyAddress);
+    m["proxyPort"] = textOrNull(proxyPort);
+    m["proxyType"] = textOrNull(proxyType);
+    m["proxyUsername"] = textOrNull(proxyUsername);
+    m["proxyPassword"] = textOrNull(proxyPassword);
+    m["coverDownload"] = boolOrNull(coverDownload);
+    m["goodiesDownload"] = boolOrNull(goodiesDownload);
+    m["isFirstLaunch"] = boolOrNull(isFirstLaunch);
+    m["lastToken"] = textOrNull(lastToken);
+    return m;
+}
+
+QString Settings::toJson() const
+{
+    return QString::fromStdString(toMap().dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+Settings Settings::fromMap(const Json& map)
+{
+    json::requireObject<SettingsError>(map, "settings");
+    Settings s;
+    s.settingsVersion = optInt(map, "settingsVersion");
+    s.openWithOS = optBool<SettingsError>(map, "openWithOS");
+    s.thememode = optText<SettingsError>(map, "thememode");
+    s.language = optText<SettingsError>(map, "language");
+    s.country = optText<SettingsError>(map, "country");
+    s.defaultAudioFormat = optText<SettingsError>(map, "defaultAudioFormat");
+    s.storageLocation = optText<SettingsError>(map, "storageLocation");
+    s.directoryStructure = optText<SettingsError>(map, "directoryStructure");
+    s.fileStructure = optText<SettingsError>(map, "fileStructure");
+    s.simultaneousDownload = optInt(map, "simultaneousDownload");
+    s.bandwidthLimit = optText<SettingsError>(map, "bandwidthLimit");
+    s.useProxy = optBool<SettingsError>(map, "useProxy");
+    s.proxyAddress = optText<SettingsError>(map, "proxyAddress");
+    s.proxyPort = optText<SettingsError>(map, "proxyPort");
+    s.proxyType = optText<SettingsError>(map, "proxyType");
+    s.proxyUsername = optText<SettingsError>(map, "proxyUsername");
+    s.proxyPassword = optText<SettingsError>(map, "proxyPassword");
+    s.coverDownload = optBool<SettingsError>(map, "coverDownload");
+    s.goodiesDownload = optBool<SettingsError>(map, "goodiesDownload");
+    s.isFirstLaunch = optBool<SettingsError>(map, "isFirstLaunch");
+    s.lastToken = optText<SettingsError>(map, "lastToken");
+    return s;
+}
+
+Settings Settings::fromJson(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Json parsed;
+    try {
+        parsed = Json::parse(utf8.constBegin(), utf8.constEnd());
+    } catch (const Json::exception& e) {
+        throw SettingsError(std::string("settings: not JSON: ") + e.what());
+    }
+    return fromMap(parsed);
+}
+
+ThemeMode Settings::getThemeMode() const
+{
+    if (!thememode || thememode->isEmpty())
+        return ThemeMode::light;
+    for (ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
+        if (*thememode == themeModeText(mode))
+            return mode;
+    }
+    return ThemeMode::system;
+}
+
+void Settings::setThemeMode(ThemeMode mode)
+{
+    if (const auto& apply = interfaceHooks().applyThemeMode)
+        apply(mode);
+    thememode = themeModeText(mode);
+}
+
+}  // namespace vorna

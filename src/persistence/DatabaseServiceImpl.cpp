@@ -1,0 +1,284 @@
+#include "persistence/DatabaseServiceImpl.h"
+
+#include "analytics/AnalitycsService.h"
+#include "core/Globals.h"
+#include "model/AlbumModel.h"
+#include "model/ModelError.h"
+#include "persistence/KeyValueStore.h"
+#include "platform/PlatformQt.h"
+
+#include <QPointer>
+
+namespace vorna {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kSettingsKey = QStringLiteral("settings");
+const QString kHistoryKey = QStringLiteral("history");
+
+std::string dump(const Json& value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The queue's stored form: {"albums": "<array of album texts>"}, itself kept as text.
+QString historyText(const QStringList& albumTexts)
+{
+    Json array = Json::array();
+    for (const QString& text : albumTexts)
+        array.push_back(text.toStdString());
+    Json history = Json::object();
+    history["albums"] = dump(array);
+    return QString::fromStdString(dump(history));
+}
+
+Json parse(const std::string& text, const char* what)
+{
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw ModelError(std::string(what) + ": not JSON: " + e.what());
+    }
+}
+
+}  // namespace
+
+DatabaseServiceImpl::DatabaseServiceImpl(QObject* parent)
+    : DatabaseService(parent)
+    , analytics_(Registry::instance().find<AnalitycsService>(QStringLiteral("AnalitycsService")))
+    , store_(KeyValueStore::open(supportDirectoryPath, QStringLiteral("downloader")))
+    , secrets_(credentialService(), credentialKey())
+    , log_(getLogger(QStringLiteral("DatabaseService")))
+{
+}
+
+DatabaseServiceImpl::~DatabaseServiceImpl() = default;
+
+void DatabaseServiceImpl::onInit()
+{
+    init();
+}
+
+QCoro::Task<void> DatabaseServiceImpl::init()
+{
+    QPointer<DatabaseServiceImpl> self(this);
+    try {
+        co_await getSettings();
+    } catch (const std::exception& e) {
+        if (self)
+            log_->error(withError(QStringLiteral("Settings not loaded"), e));
+        co_return;
+    }
+    if (!self || !settings_)
+        co_return;
+    const InterfaceHooks& hooks = interfaceHooks();
+    if (hooks.applyThemeMode)
+        hooks.applyThemeMode(settings_->getThemeMode());
+    if (hooks.applyLocale)
+        hooks.applyLocale(settings_->language.value_or(QString()).toLower(), settings_->country.value_or(QString()));
+}
+
+Settings DatabaseServiceImpl::getDefaultSettings()
+{
+    Settings s;
+    s.openWithOS = false;
+    s.thememode = themeModeText(ThemeMode::system);
+    s.language = deviceLanguageCode();
+    const QString country = deviceCountryCode();
+    s.country = country.isEmpty() ? QStringLiteral("US") : country;
+    s.defaultAudioFormat = QStringLiteral("FLAC");
+    s.storageLocation = documentsDirectory();
+    s.directoryStructure = Settings::defaultDirectoryStructure;
+    s.fileStructure = Settings::defaultFileStructure;
+    s.simultaneousDownload = 2;
+    s.useProxy = false;
+    s.proxyAddress = QString();
+    s.proxyPort = QString();
+    s.proxyType = QStringLiteral("http");
+    s.proxyUsername = QString();
+    s.proxyPassword = QString();
+    s.coverDownload = true;
+    s.goodiesDownload = true;
+    s.isFirstLaunch = true;
+    return s;
+}
+
+QCoro::Task<Settings*> DatabaseServiceImpl::getSettings()
+{
+    QPointer<DatabaseServiceImpl> self(this);
+    Settings loaded;
+    const auto stored = store_->read(kSettingsKey);
+    if (!stored || stored->is_null()) {
+        loaded = getDefaultSettings();
+    } else if (!stored->is_string()) {
+        throw SettingsError(std::string("settings: expected text, got ") + stored->type_name());
+    } else {
+        loaded = Settings::fromJson(QString::fromStdString(stored->get<std::string>()));
+    }
+
+    // The password lives in the credential storage; a value still in the file (written before
+    // that) wins for now and moves there at the next save.
+    const SecretStore::Result secret = co_await secrets_.read();
+    if (!self)
+        co_return nullptr;
+    if (secret.status == SecretStore::Status::Unavailable) {
+        storedPassword_.reset();
+        log_->debug("Credential storage not read: {}", secret.error);
+    } else {
+        storedPassword_ = secret.value;
+    }
+    if (loaded.proxyPassword.value_or(QString()).isEmpty() && secret.status == SecretStore::Status::Ok)
+        loaded.proxyPassword = secret.value;
+
+    // One record for the whole run: callers keep the pointer, so a reload changes it in place.
+    if (settings_)
+        *settings_ = std::move(loaded);
+    else
+        settings_ = std::make_unique<Settings>(std::move(loaded));
+
+    // The naming templates are not user choices (yet): every load uses the defaults.
+    settings_->directoryStructure = Settings::defaultDirectoryStructure;
+    settings_->fileStructure = Settings::defaultFileStructure;
+    settings_->lastToken = pendingToken;
+    if (!settings_->defaultAudioFormat)
+        settings_->defaultAudioFormat = QStringLiteral("FLAC");
+    if (!settings_->isFirstLaunch)
+        settings_->isFirstLaunch = true;
+
+    co_await upgradeSettings();
+    co_return self ? settings_.get() : nullptr;
+}
+
+QCoro::Task<void> DatabaseServiceImpl::upgradeSettings()
+{
+    if (!settings_)
+        co_return;
+    if (!settings_->settingsVersion || *settings_->settingsVersion == 0) {
+        settings_->language = deviceLanguageCode();
+        const QString country = deviceCountryCode();
+        settings_->country = country.isEmpty() ? QStringLiteral("US") : country;
+        settings_->settingsVersion = 1;
+        co_await saveSettings();
+    }
+}
+
+QCoro::Task<void> DatabaseServiceImpl::saveSettings()
+{
+    if (!settings_)
+        co_return;
+    QPointer<DatabaseServiceImpl> self(this);
+    // The password reaches its storage before the file loses it, so no moment exists where
+    // neither holds it.
+    co_await _syncProxyPassword();
+    if (!self || !settings_)
+        co_return;
+    // The record as it is now: a save that waited above must not write an older state over a
+    // newer one.
+    _writeSettings();
+
+    const Settings& s = *settings_;
+    if (analytics_) {
+        analytics_->trackSettings(s.openWithOS.value_or(false), s.thememode.value_or(QString()),
+                                  s.language.value_or(QString()), s.defaultAudioFormat.value_or(QString()),
+                                  s.storageLocation.value_or(QString()), s.simultaneousDownload.value_or(2),
+                                  s.coverDownload.value_or(true), s.goodiesDownload.value_or(true));
+    }
+}
+
+void DatabaseServiceImpl::_writeSettings()
+{
+    Settings copy = *settings_;
+    if (copy.proxyPassword && !copy.proxyPassword->isEmpty())
+        copy.proxyPassword = QString();
+    store_->write(kSettingsKey, copy.toJson().toStdString());
+}
+
+QCoro::Task<void> DatabaseServiceImpl::_syncProxyPassword()
+{
+    // One conversation with the storage at a time; the running one picks up later changes.
+    if (passwordSyncRunning_)
+        co_return;
+    QPointer<DatabaseServiceImpl> self(this);
+    passwordSyncRunning_ = true;
+    while (self && settings_) {
+        const QString wanted = settings_->proxyPassword.value_or(QString());
+        if (storedPassword_ ? *storedPassword_ == wanted : wanted.isEmpty())
+            break;  // unchanged, or nothing to keep and nothing known to remove
+        const SecretStore::Result result = wanted.isEmpty() ? co_await secrets_.remove() : co_await secrets_.write(wanted);
+        if (!self)
+            co_return;
+        if (result.status != SecretStore::Status::Ok) {
+            storedPassword_.reset();
+            if (!wanted.isEmpty())
+                _keepPasswordForThisRun(result.error);
+            break;
+        }
+        storedPassword_ = wanted;
+    }
+    if (self)
+        passwordSyncRunning_ = false;
+}
+
+void DatabaseServiceImpl::_keepPasswordForThisRun(const QString& reason)
+{
+    if (warnedNoCredentialStorage_)
+        return;
+    warnedNoCredentialStorage_ = true;
+    log_->warn(withError(QStringLiteral("Proxy password kept for this run only: no credential storage"),
+                         QStringLiteral("CredentialStorageError"), reason));
+}
+
+QList<AlbumPtr> DatabaseServiceImpl::getHistory()
+{
+    const auto stored = store_->read(kHistoryKey);
+    if (!stored || stored->is_null())
+        return {};
+    if (!stored->is_string())
+        throw ModelError(std::string("history: expected text, got ") + stored->type_name());
+    const Json history = parse(stored->get<std::string>(), "history");
+    if (history.is_null())
+        return {};
+    if (!history.is_object())
+        throw ModelError(std::string("history: expected an object, got ") + history.type_name());
+    const auto albums = history.find("albums");
+    if (albums == history.end() || albums->is_null())
+        return {};
+    if (!albums->is_string())
+        throw ModelError(std::string("history.albums: expected text, got ") + albums->type_name());
+    const Json array = parse(albums->get<std::string>(), "history.albums");
+    if (!array.is_array())
+        throw ModelError(std::string("history.albums: expected an array, got ") + array.type_name());
+    QList<AlbumPtr> out;
+    out.reserve(qsizetype(array.size()));
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const Json& element = array[i];
+        if (!element.is_string())
+            throw ModelError("history.albums[" + std::to_string(i) + "]: expected text, got " + element.type_name());
+        try {
+            out.append(AlbumModel::fromJson(QString::fromStdString(element.get<std::string>())));
+        } catch (const ModelError& e) {
+            throw ModelError("history.albums[" + std::to_string(i) + "]." + e.what());
+        }
+    }
+    return out;
+}
+
+QCoro::Task<void> DatabaseServiceImpl::saveHistory(const QList<AlbumPtr>& albums)
+{
+    QStringList texts;
+    texts.reserve(albums.size());
+    for (const AlbumPtr& album : albums)
+        texts.append(album->toJson());
+    store_->write(kHistoryKey, historyText(texts).toStdString());
+    co_return;
+}
+
+QCoro::Task<void> DatabaseServiceImpl::saveHistoryTexts(QStringList albumTexts)
+{
+    store_->write(kHistoryKey, historyText(albumTexts).toStdString());
+    co_return;
+}
+
+}  // namespace vorna

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Logger.h"
+#include "model/Settings.h"
+#include "persistence/DatabaseService.h"
+#include "persistence/SecretStore.h"
+
+#include <memory>
+
+namespace vorna {
+
+class AnalitycsService;
+class KeyValueStore;
+
+class DatabaseServiceImpl : public DatabaseService {
+    Q_OBJECT
+public:
+    // Looks up "AnalitycsService" and opens the store "downloader" in the support directory.
+    explicit DatabaseServiceImpl(QObject* parent = nullptr);
+    ~DatabaseServiceImpl() override;
+
+    // Where the proxy password is kept instead of the store file.
+    static QString credentialService() { return QStringLiteral("Vorna Downloader"); }
+    static QString credentialKey() { return QStringLiteral("proxyPassword"); }
+
+    void onInit() override;
+    // Loads the settings and applies their theme and language to the interface.
+    QCoro::Task<void> init();
+
+    Settings* settings() override { return settings_.get(); }
+    QCoro::Task<Settings*> getSettings() override;
+    QCoro::Task<void> saveSettings() override;
+    Settings getDefaultSettings() override;
+    QCoro::Task<void> upgradeSettings() override;
+
+    QList<AlbumPtr> getHistory() override;
+    QCoro::Task<void> saveHistory(const QList<AlbumPtr>& albums) override;
+    QCoro::Task<void> saveHistoryTexts(QStringList albumTexts) override;
+
+    KeyValueStore& store() { return *store_; }
+
+private:
+    QCoro::Task<void> _syncProxyPassword();
+    void _writeSettings();
+    void _keepPasswordForThisRun(const QString& reason);
+
+    std::unique_ptr<Settings> settings_;
+    AnalitycsService* analytics_ = nullptr;
+    std::shared_ptr<KeyValueStore> store_;
+    SecretStore secrets_;
+    Logger log_;
+    // What the credential storage holds, when known; a save only talks to it on a change.
+    std::optional<QString> storedPassword_;
+    bool passwordSyncRunning_ = false;
+    bool warnedNoCredentialStorage_ = false;
+};
+
+}  // namespace vorna

@@ -1,0 +1,318 @@
+#include "persistence/KeyValueStore.h"
+
+#include "core/Logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace vorna {
+
+namespace {
+
+Logger log()
+{
+    return getLogger(QStringLiteral("DatabaseService"));
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+}
+
+// Holds the writers' lock file for one write. Other processes block here until it is released;
+// the operating system releases it when the holder dies, so a killed writer never leaves it taken.
+class WriterLock {
+public:
+    explicit WriterLock(const QString& path)
+    {
+#ifdef _WIN32
+        handle_ = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                              GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            OVERLAPPED at{};
+            locked_ = LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);
+        }
+#else
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            int rc;
+            do {
+                rc = ::flock(fd_, LOCK_EX);
+            } while (rc != 0 && errno == EINTR);
+            locked_ = rc == 0;
+        }
+#endif
+    }
+    ~WriterLock()
+    {
+#ifdef _WIN32
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            if (locked_) {
+                OVERLAPPED at{};
+                UnlockFileEx(handle_, 0, 1, 0, &at);
+            }
+            CloseHandle(handle_);
+        }
+#else
+        if (fd_ >= 0) {
+            if (locked_)
+                ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+#endif
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    bool locked() const { return locked_; }
+
+private:
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+    bool locked_ = false;
+};
+
+bool syncToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef _WIN32
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Makes the rename itself durable; without it a power cut could bring back the old name.
+void syncDirectory(const QString& directory)
+{
+#ifndef _WIN32
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(directory);
+#endif
+}
+
+// Replaces `path` whole: the bytes go to "<path>.tmp", are synced, and the temporary file is
+// renamed over the target. Readers see the old or the new content, never a mix.
+bool replaceFile(const QString& path, const QByteArray& bytes, QString& error)
+{
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = temporary + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !syncToDisk(file)) {
+        error = temporary + QStringLiteral(": ") + file.errorString();
+        file.close();
+        QFile::remove(temporary);
+        return false;
+    }
+    file.close();
+    std::error_code ec;
+    std::filesystem::rename(fsPath(temporary), fsPath(path), ec);
+    if (ec) {
+        error = path + QStringLiteral(": ") + QString::fromStdString(ec.message());
+        QFile::remove(temporary);
+        return false;
+    }
+    syncDirectory(QFileInfo(path).absolutePath());
+    return true;
+}
+
+QByteArray readAll(const QString& path, bool& ok)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        ok = true;
+        return {};
+    }
+    ok = file.open(QIODevice::ReadOnly);
+    return ok ? file.readAll() : QByteArray();
+}
+
+QHash<QString, std::shared_ptr<KeyValueStore>>& sharedStores()
+{
+    static QHash<QString, std::shared_ptr<KeyValueStore>> stores;
+    return stores;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(const QString& directory, const QString& name, QObject* parent)
+    : QObject(parent)
+{
+    const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
+    path_ = dir + QLatin1Char('/') + name + QStringLiteral(".gs");
+    backupPath_ = dir + QLatin1Char('/') + name + QStringLiteral(".bak");
+    lockPath_ = path_ + QStringLiteral(".lock");
+    QDir().mkpath(dir);
+    load();
+}
+
+KeyValueStore::~KeyValueStore()
+{
+    flushNow();
+}
+
+std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& directory, const QString& name)
+{
+    const QString key = QDir::cleanPath(QDir(directory).absolutePath()) + QLatin1Char('/') + name;
+    auto& stores = sharedStores();
+    auto it = stores.constFind(key);
+    if (it != stores.cend())
+        return *it;
+    auto store = std::make_shared<KeyValueStore>(directory, name);
+    stores.insert(key, store);
+    return store;
+}
+
+void KeyValueStore::closeAll()
+{
+    sharedStores().clear();
+}
+
+void KeyValueStore::load()
+{
+    bool ok = false;
+    const QByteArray bytes = readAll(path_, ok);
+    bool corrupted = !ok;
+    if (ok && bytes.isEmpty()) {
+        // An empty store with a copy that holds something means the store lost its content (a
+        // write of an older version cut short, a full disk): take the copy rather than nothing.
+        bool backupOk = false;
+        if (readAll(backupPath_, backupOk).trimmed().isEmpty()) {
+            map_ = Json::object();
+            const QByteArray empty = QByteArray::fromStdString(map_.dump());
+            if (writeBoth(empty))
+                ++fileWrites_;
+            return;
+        }
+        corrupted = true;
+    }
+    if (!corrupted) {
+        try {
+            Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd());
+            if (parsed.is_object()) {
+                map_ = std::move(parsed);
+                return;
+            }
+        } catch (const Json::exception&) {
+        }
+    }
+
+    log()->warn("Corrupted box, recovering backup file");
+    map_ = Json::object();
+    bool backupOk = false;
+    const QByteArray backup = readAll(backupPath_, backupOk);
+    if (backupOk && !backup.trimmed().isEmpty()) {
+        bool recovered = false;
+        try {
+            Json parsed = Json::parse(backup.constBegin(), backup.constEnd());
+            if (parsed.is_object()) {
+                map_ = std::move(parsed);
+                recovered = true;
+            } else if (parsed.is_null()) {
+                recovered = true;
+            }
+        } catch (const Json::exception&) {
+        }
+        if (!recovered)
+            log()->error("Can not recover Corrupted box");
+    } else if (!backupOk) {
+        log()->error("Can not recover Corrupted box");
+    }
+    if (writeBoth(QByteArray::fromStdString(map_.dump(-1, ' ', false, Json::error_handler_t::replace))))
+        ++fileWrites_;
+}
+
+std::optional<KeyValueStore::Json> KeyValueStore::read(const QString& key) const
+{
+    auto it = map_.find(key.toStdString());
+    if (it == map_.end())
+        return std::nullopt;
+    return *it;
+}
+
+bool KeyValueStore::contains(const QString& key) const
+{
+    return map_.contains(key.toStdString());
+}
+
+void KeyValueStore::write(const QString& key, Json value)
+{
+    map_[key.toStdString()] = std::move(value);
+    scheduleFlush();
+}
+
+void KeyValueStore::remove(const QString& key)
+{
+    map_.erase(key.toStdString());
+    scheduleFlush();
+}
+
+void KeyValueStore::scheduleFlush()
+{
+    if (flushScheduled_)
+        return;
+    flushScheduled_ = true;
+    // Runs once control is back in the event loop: every write of this turn shares it.
+    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void KeyValueStore::flushNow()
+{
+    if (flushScheduled_)
+        flush();
+}
+
+void KeyValueStore::flush()
+{
+    if (!flushScheduled_)
+        return;
+    flushScheduled_ = false;
+    const QByteArray bytes = QByteArray::fromStdString(map_.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (writeBoth(bytes)) {
+        ++fileWrites_;
+        emit flushed();
+    }
+}
+
+bool KeyValueStore::writeBoth(const QByteArray& bytes)
+{
+    WriterLock lock(lockPath_);
+    if (!lock.locked())
+        log()->warn("Store written without its lock: {}", lockPath_);
+    QString error;
+    // The copy follows the store, so at any moment it is the same state or the one before.
+    if (!replaceFile(path_, bytes, error) || !replaceFile(backupPath_, bytes, error)) {
+        log()->error("Store not written: {}", error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorna

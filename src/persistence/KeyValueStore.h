@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace vorna {
+
+// The local store: one JSON object kept in memory and persisted as "<name>.gs" with a copy
+// "<name>.bak" beside it. Reads are served from memory. Writes update the map at once and share
+// one file write per turn of the event loop.
+//
+// Each file is replaced whole through a temporary file that is synced and renamed over it, so
+// that a crash or a kill at any moment leaves the previous or the new content, never a cut one.
+// Writers of other processes are kept out by an exclusive lock on "<name>.gs.lock", which the
+// operating system drops by itself when a writer dies.
+class KeyValueStore : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Opens (creating when absent) and reads the store at once.
+    KeyValueStore(const QString& directory, const QString& name, QObject* parent = nullptr);
+    // Writes what is still pending.
+    ~KeyValueStore() override;
+
+    // The store of that directory and name, shared by everybody in this process: opened at the
+    // first call, the same object afterwards.
+    static std::shared_ptr<KeyValueStore> open(const QString& directory, const QString& name);
+    // Forgets the shared instances (tests, process end); pending writes are flushed.
+    static void closeAll();
+
+    std::optional<Json> read(const QString& key) const;
+    bool contains(const QString& key) const;
+    // The map takes the value now; the files follow after the current piece of work.
+    void write(const QString& key, Json value);
+    void remove(const QString& key);
+    Json contents() const { return map_; }
+
+    // Writes a pending change now instead of waiting for the event loop.
+    void flushNow();
+    bool hasPendingWrite() const { return flushScheduled_; }
+
+    QString filePath() const { return path_; }
+    QString backupPath() const { return backupPath_; }
+    // Completed writes of the store file since opening, the recovery write included.
+    int fileWriteCount() const { return fileWrites_; }
+
+signals:
+    // Both files hold the map as it was when the write began.
+    void flushed();
+
+private:
+    void load();
+    void scheduleFlush();
+    void flush();
+    bool writeBoth(const QByteArray& bytes);
+
+    QString path_;
+    QString backupPath_;
+    QString lockPath_;
+    Json map_ = Json::object();
+    bool flushScheduled_ = false;
+    int fileWrites_ = 0;
+};
+
+}  // namespace vorna
