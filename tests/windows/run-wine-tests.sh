@@ -23,11 +23,20 @@ mkdir -p "$work" || die "cannot create $work"
 exe=$work/test_windows_platform.exe
 log=$work/test_windows_platform.log
 
-echo "run-wine-tests: compiling with $cxx"
-"$cxx" -std=c++20 -O1 -Wall -Wextra -static -I"$src/src" \
-    "$src/tests/windows/test_windows_platform.cpp" "$src/src/platform/windows/WindowsPlatform.cpp" \
-    -o "$exe" -ladvapi32 -lshell32 -lole32 -luuid -lwintrust \
-    || die "cross compilation failed"
+# Rebuilt only when a source changed: the cross build is a good part of this test's time.
+sources=("$src/tests/windows/test_windows_platform.cpp" "$src/src/platform/windows/WindowsPlatform.cpp"
+         "$src/src/platform/Platform.h")
+stale=0
+[ -f "$exe" ] || stale=1
+for f in "${sources[@]}"; do [ "$f" -nt "$exe" ] && stale=1; done
+if [ $stale -eq 1 ]; then
+    echo "run-wine-tests: compiling with $cxx"
+    rm -f "$exe"
+    "$cxx" -std=c++20 -O1 -Wall -Wextra -static -I"$src/src" \
+        "$src/tests/windows/test_windows_platform.cpp" "$src/src/platform/windows/WindowsPlatform.cpp" \
+        -o "$exe" -ladvapi32 -lshell32 -lole32 -luuid -lwintrust \
+        || die "cross compilation failed"
+fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vorna-wine.XXXXXX") || die "cannot create a wine prefix"
 cleanup() {
