@@ -14,6 +14,7 @@
 #include <qcorotask.h>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace vorna {
 
@@ -77,12 +78,15 @@ private:
     struct Transfer;
     enum class Outcome { done, startFresh };
 
+    bool isCurrent(quint64 attempt) const { return attempt == attempt_ && !dying_; }
     void report(DownloadState state);
     void publishProgress(double value, const ProgressCallback& onProgress);
     void abortTransfer();
     bool removeFile(const QString& path);
-    QCoro::Task<Outcome> resumeAttempt(const ProgressCallback& onProgress);
-    QCoro::Task<void> freshAttempt(const ProgressCallback& onProgress);
+    QCoro::Task<Outcome> resumeAttempt(quint64 attempt, const ProgressCallback& onProgress);
+    QCoro::Task<void> freshAttempt(quint64 attempt, const ProgressCallback& onProgress);
+    QCoro::Task<void> pump(std::shared_ptr<Transfer> t, QNetworkReply* reply,
+                           std::function<bool(QNetworkReply*)> accept, std::function<void()> chunk);
 
     DownloadJobPtr job_;
     QPointer<QNetworkAccessManager> network_;
@@ -95,6 +99,7 @@ private:
     bool isCanceled_ = false;
     bool dying_ = false;
     int running_ = 0;
+    quint64 attempt_ = 0;   // a newer attempt silences an older one still on its way out
     std::shared_ptr<Transfer> transfer_;
 
     // Bookkeeping of the manager.

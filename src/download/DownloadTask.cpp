@@ -1,0 +1,533 @@
+#include "download/DownloadTask.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <qcoronetworkreply.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vorna {
+
+const char* downloadStateName(DownloadState state)
+{
+    switch (state) {
+    case DownloadState::inQueue: return "inQueue";
+    case DownloadState::downloading: return "downloading";
+    case DownloadState::paused: return "paused";
+    case DownloadState::failed: return "failed";
+    case DownloadState::finished: return "finished";
+    case DownloadState::canceled: return "canceled";
+    }
+    return "?";
+}
+
+const char* downloadTypeName(DownloadType type)
+{
+    switch (type) {
+    case DownloadType::cover: return "cover";
+    case DownloadType::goodie: return "goodie";
+    case DownloadType::track: return "track";
+    }
+    return "?";
+}
+
+namespace {
+
+// Bytes taken from the reply per read and written per write call. Large enough that a 1 Gbit/s
+// loopback transfer costs a few thousand system calls per second, small enough to stay in cache.
+constexpr qint64 kChunkSize = 512 * 1024;
+
+// How much the network layer may hold for us before it stops reading the socket. Without a limit
+// a disk slower than the network would make the reply buffer grow with the file.
+constexpr qint64 kReplyBufferSize = 4 * 1024 * 1024;
+
+std::optional<qint64> contentLength(const QNetworkReply* reply)
+{
+    if (!reply->hasRawHeader("Content-Length"))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// First byte of a "Content-Range: bytes first-last/total" header.
+std::optional<qint64> contentRangeStart(const QNetworkReply* reply)
+{
+    QByteArray value = reply->rawHeader("Content-Range").trimmed();
+    if (!value.startsWith("bytes "))
+        return std::nullopt;
+    value = value.mid(6);
+    const qsizetype dash = value.indexOf('-');
+    if (dash <= 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 first = value.left(dash).trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return first;
+}
+
+int statusCode(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QNetworkRequest makeRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    // Files are written as they come; compressed transfer would only cost CPU on both sides and
+    // hide the real length.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return request;
+}
+
+// Only web addresses are fetched: a file:, data: or qrc: address handed in from outside must not
+// make the downloader copy local files around.
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+// Moves `from` over `to`, replacing an existing file (QFile::rename refuses to).
+bool replaceFile(const QString& from, const QString& to, QString* error)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), ec);
+    if (ec && error)
+        *error = QString::fromStdString(ec.message());
+    return !ec;
+}
+
+}  // namespace
+
+// One request of an attempt and the file its body goes to.
+struct DownloadTask::Transfer {
+    QPointer<QNetworkReply> reply;
+    QFile file;
+    std::unique_ptr<char[]> buffer{new char[kChunkSize]};
+    qint64 received = 0;       // body bytes written by this request
+    bool headersSeen = false;
+    bool stopping = false;     // no more bytes are taken from this reply
+    bool accepted = false;     // the body is written to the file
+    bool rejected = false;     // the answer was refused when its headers came in
+    QString writeError;
+
+    void stop()
+    {
+        stopping = true;
+        if (reply && !reply->isFinished())
+            reply->abort();
+    }
+};
+
+DownloadTask::DownloadTask(DownloadJobPtr job, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent)
+    , job_(std::move(job))
+    , network_(network)
+    , log_(getLogger(QStringLiteral("DownloadTask")))
+{
+    report(DownloadState::inQueue);
+}
+
+DownloadTask::~DownloadTask()
+{
+    // A running attempt resumes from the abort below and must find nothing left to do.
+    dying_ = true;
+    if (auto t = transfer_) {
+        t->file.close();
+        t->stop();
+    }
+}
+
+void DownloadTask::setState(DownloadState state)
+{
+    if (stateAssigned_ && state_ == state)
+        return;
+    stateAssigned_ = true;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void DownloadTask::report(DownloadState state)
+{
+    if (dying_)
+        return;
+    // Listeners get the report once the reporting code has returned to the event loop; posted
+    // calls to one object run in the order they were posted.
+    QMetaObject::invokeMethod(this, [this, state] { emit stateReported(state); }, Qt::QueuedConnection);
+}
+
+void DownloadTask::publishProgress(double value, const ProgressCallback& onProgress)
+{
+    progress_ = value;
+    emit progressChanged(value);
+    if (onProgress)
+        onProgress(value);
+}
+
+void DownloadTask::abortTransfer()
+{
+    if (auto t = transfer_)
+        t->stop();
+}
+
+bool DownloadTask::removeFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    log_->error("Could not delete {}: {}", path, file.errorString());
+    return false;
+}
+
+void DownloadTask::cancel()
+{
+    isCanceled_ = true;
+    report(DownloadState::canceled);
+    if (auto t = transfer_) {
+        // The handle must be closed before the file can go (Windows keeps open files).
+        t->file.close();
+        t->stop();
+    }
+    removeFile(partialPath());
+}
+
+void DownloadTask::pause()
+{
+    setState(DownloadState::paused);
+    isPaused_ = true;
+    report(DownloadState::paused);
+    abortTransfer();
+}
+
+void DownloadTask::resume()
+{
+    setState(DownloadState::downloading);
+    isPaused_ = false;
+    start();
+}
+
+
+QCoro::Task<void> DownloadTask::start(ProgressCallback onProgress)
+{
+    QPointer<DownloadTask> self(this);
+    ++running_;
+    const quint64 attempt = ++attempt_;
+    // An earlier attempt still on its way out must not write into the file any more.
+    abortTransfer();
+
+    report(DownloadState::downloading);
+    isPaused_ = false;
+    isCanceled_ = false;
+
+    try {
+        const QUrl url(job_->url);
+        if (!isWebAddress(url)) {
+            log_->error("Download refused, not a web address: {}", url.scheme().isEmpty() ? QStringLiteral("(no scheme)") : url.scheme());
+            report(DownloadState::failed);
+        } else if (!network_) {
+            log_->error("Download failed: no network access");
+            report(DownloadState::failed);
+        } else {
+            bool fresh = true;
+            if (QFileInfo::exists(partialPath())) {
+                const Outcome outcome = co_await resumeAttempt(attempt, onProgress);
+                if (!self)
+                    co_return;
+                fresh = outcome == Outcome::startFresh && isCurrent(attempt);
+            }
+            if (fresh)
+                co_await freshAttempt(attempt, onProgress);
+            if (!self)
+                co_return;
+        }
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        log_->error(withError(QStringLiteral("Download failed"), e));
+        report(DownloadState::failed);
+    }
+    if (!self || dying_)
+        co_return;
+    --running_;
+    if (retired_ && running_ == 0)
+        deleteLater();
+}
+
+QCoro::Task<void> DownloadTask::pump(std::shared_ptr<Transfer> t, QNetworkReply* reply,
+                                     std::function<bool(QNetworkReply*)> accept, std::function<void()> chunk)
+{
+    t->reply = reply;
+    reply->setReadBufferSize(kReplyBufferSize);
+    // Runs inside the reply's readyRead; anything it calls may stop the transfer, which finishes
+    // the reply at once, so `t->stopping` is checked after every call out.
+    auto drain = [t, accept, chunk]() {
+        QNetworkReply* r = t->reply;
+        if (!r || t->stopping)
+            return;
+        if (!t->headersSeen) {
+            t->headersSeen = true;
+            t->accepted = accept(r);
+            if (t->stopping)
+                return;
+        }
+        if (!t->accepted) {
+            // An error page or an unwanted body: read and forget.
+            r->skip(r->bytesAvailable());
+            return;
+        }
+        bool wrote = false;
+        while (!t->stopping) {
+            const qint64 n = r->read(t->buffer.get(), kChunkSize);
+            if (n <= 0)
+                break;
+            if (!t->file.isOpen() || t->file.write(t->buffer.get(), n) != n) {
+                t->writeError = t->file.errorString();
+                t->stop();
+                return;
+            }
+            t->received += n;
+            wrote = true;
+        }
+        if (wrote)
+            chunk();
+    };
+    const auto connection = connect(reply, &QNetworkReply::readyRead, this, drain);
+    co_await reply;
+    disconnect(connection);
+    // Bodies that came with the end of the reply, and empty bodies, whose headers were never seen.
+    if (!t->stopping && reply->error() == QNetworkReply::NoError)
+        drain();
+}
+
+QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, const ProgressCallback& onProgress)
+{
+    QPointer<DownloadTask> self(this);
+    const QUrl url(job_->url);
+    const QString partial = partialPath();
+    const qint64 have = QFileInfo(partial).size();
+
+    auto head = std::make_shared<Transfer>();
+    transfer_ = head;
+    QNetworkReply* headReply = network_->head(makeRequest(url));
+    head->reply = headReply;
+    co_await headReply;
+    headReply->deleteLater();
+    if (!self || !isCurrent(attempt))
+        co_return Outcome::done;
+    if (head->stopping || headReply->error() != QNetworkReply::NoError) {
+        log_->error("Resuming the download failed: {}", headReply->errorString());
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+    totalLength_ = contentLength(headReply);
+    if (!totalLength_ || *totalLength_ <= 0 || have >= *totalLength_) {
+        // Nothing to resume against: fetch the whole file again.
+        removeFile(partial);
+        co_return Outcome::startFresh;
+    }
+    const qint64 total = *totalLength_;
+
+    report(DownloadState::inQueue);
+    auto t = std::make_shared<Transfer>();
+    transfer_ = t;
+    t->file.setFileName(partial);
+    if (!t->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        log_->error("Resuming the download failed: cannot open {}: {}", partial, t->file.errorString());
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+
+    QNetworkRequest request = makeRequest(url);
+    request.setRawHeader("Range", "bytes=" + QByteArray::number(have) + '-' + QByteArray::number(total));
+    QNetworkReply* reply = network_->get(request);
+
+    bool restart = false;       // the server sent another part of the file than the one asked for
+    bool wholeFile = false;     // the server ignored the range and sends everything
+    int status = 0;
+    std::optional<qint64> wholeLength;
+    auto accept = [&](QNetworkReply* r) {
+        status = statusCode(r);
+        if (status == 206) {
+            if (contentRangeStart(r) == have)
+                return true;
+            // Appending another part than the one asked for would corrupt the file.
+            restart = true;
+            t->stop();
+            return false;
+        }
+        if (status == 200) {
+            // The range was ignored: the body is the whole file, so the file starts over.
+            wholeFile = true;
+            wholeLength = contentLength(r);
+            if (!t->file.resize(0)) {
+                t->writeError = t->file.errorString();
+                t->stop();
+            }
+            return true;
+        }
+        if (status >= 200 && status < 300) {
+            t->rejected = true;
+            t->stop();
+        }
+        return false;
+    };
+    auto chunk = [&] {
+        if (isPaused_ || isCanceled_) {
+            t->stop();
+            return;
+        }
+        if (wholeFile) {
+            if (wholeLength && *wholeLength > 0)
+                publishProgress(double(t->received) / double(*wholeLength), onProgress);
+        } else {
+            publishProgress(double(have + t->received) / double(total), onProgress);
+        }
+    };
+    co_await pump(t, reply, accept, chunk);
+    reply->deleteLater();
+    t->file.close();
+    if (!self || !isCurrent(attempt))
+        co_return Outcome::done;
+
+    if (restart) {
+        log_->warn("Range request answered from another offset; downloading the whole file again");
+        removeFile(partial);
+        co_return Outcome::startFresh;
+    }
+    if (!t->writeError.isEmpty()) {
+        log_->error("Resuming the download failed: cannot write {}: {}", partial, t->writeError);
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+    if (t->rejected) {
+        log_->error("Resuming the download failed with status code {}", status);
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+    if (t->stopping || reply->error() != QNetworkReply::NoError) {
+        log_->error("Resuming the download failed: {}", reply->errorString());
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+    if (!t->accepted) {
+        log_->error("Resuming the download failed with status code {}", statusCode(reply));
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+    if (isCanceled_)
+        co_return Outcome::done;
+    if (wholeFile)
+        totalLength_ = wholeLength;
+
+    QString error;
+    if (QFileInfo::exists(partial) && !replaceFile(partial, job_->path, &error)) {
+        log_->error("Resuming the download failed: cannot rename {}: {}", partial, error);
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+    report(DownloadState::finished);
+    co_return Outcome::done;
+}
+
+QCoro::Task<void> DownloadTask::freshAttempt(quint64 attempt, const ProgressCallback& onProgress)
+{
+    QPointer<DownloadTask> self(this);
+    const QString partial = partialPath();
+
+    auto t = std::make_shared<Transfer>();
+    transfer_ = t;
+    t->file.setFileName(partial);
+    if (!t->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        log_->error("Download failed: cannot open {}: {}", partial, t->file.errorString());
+        report(DownloadState::failed);
+        removeFile(partial);
+        co_return;
+    }
+
+    QNetworkReply* reply = network_->get(makeRequest(QUrl(job_->url)));
+    int status = 0;
+    std::optional<qint64> length;
+    auto accept = [&](QNetworkReply* r) {
+        status = statusCode(r);
+        if (status == 200) {
+            length = contentLength(r);
+            return true;
+        }
+        if (status >= 200 && status < 300) {
+            // Only a whole file will do; no point in receiving the rest.
+            t->rejected = true;
+            t->stop();
+        }
+        return false;
+    };
+    auto chunk = [&] {
+        if (isPaused_ || isCanceled_) {
+            t->stop();
+            return;
+        }
+        if (length && *length > 0)
+            publishProgress(double(t->received) / double(*length), onProgress);
+    };
+    co_await pump(t, reply, accept, chunk);
+    reply->deleteLater();
+    t->file.close();
+    if (!self || !isCurrent(attempt))
+        co_return;
+
+    const bool stoppedByUs = t->stopping && !t->rejected && t->writeError.isEmpty();
+    if (stoppedByUs || (isCanceled_ && reply->error() == QNetworkReply::NoError)) {
+        if (isCanceled_) {
+            removeFile(partial);
+            report(DownloadState::canceled);
+        } else {
+            report(isPaused_ ? DownloadState::paused : DownloadState::failed);
+        }
+        co_return;
+    }
+    if (!t->writeError.isEmpty()) {
+        log_->error("Download failed: cannot write {}: {}", partial, t->writeError);
+        report(DownloadState::failed);
+        removeFile(partial);
+        co_return;
+    }
+    if (t->rejected || (reply->error() == QNetworkReply::NoError && status != 200)) {
+        log_->error("Download failed with status code {}", status ? status : statusCode(reply));
+        report(DownloadState::failed);
+        removeFile(partial);
+        co_return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        // The partial file stays: the next attempt resumes from it.
+        log_->warn("Download interrupted: {}", reply->errorString());
+        report(DownloadState::failed);
+        co_return;
+    }
+
+    totalLength_ = contentLength(reply);
+    publishProgress(1.0, onProgress);
+    QString error;
+    if (!replaceFile(partial, job_->path, &error)) {
+        log_->error("Download failed: cannot rename {}: {}", partial, error);
+        report(DownloadState::failed);
+        removeFile(partial);
+        co_return;
+    }
+    report(DownloadState::finished);
+}
+
+}  // namespace vorna
