@@ -1,0 +1,147 @@
+// Where an album's files go, its cover and goodies, and the tags of its converted tracks.
+
+#include "download/DownloadServiceImpl.h"
+
+#include "analytics/AnalitycsService.h"
+#include "download/DownloadManager.h"
+#include "model/AlbumModel.h"
+#include "model/GoodieModel.h"
+#include "model/Naming.h"
+#include "model/Settings.h"
+#include "model/TrackModel.h"
+#include "tagging/TagManagerService.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace vorna {
+
+QString DownloadServiceImpl::replaceTags(const QString& tmpl, const AlbumModel& album, const TrackModel* track) const
+{
+    return naming::replaceTags(tmpl, album, track);
+}
+
+QString DownloadServiceImpl::getValidFilename(const QString& name) const
+{
+    return naming::getValidFilename(name);
+}
+
+QCoro::Task<QString> DownloadServiceImpl::getDestinationFolderPath(AlbumPtr album, TrackPtr track)
+{
+    try {
+        Settings* s = settingsRecord();
+        if (!s || !s->directoryStructure)
+            throw std::runtime_error("settings not loaded");
+        if (!album->baseFolder || album->baseFolder->isEmpty())
+            throw std::runtime_error("album " + album->id.toStdString() + " has no base folder");
+        const QString path = naming::destinationFolderPath(*album->baseFolder, *s->directoryStructure, *album, track.get());
+        if (!QDir().mkpath(path))
+            throw std::runtime_error("cannot create the folder " + path.toStdString());
+        co_return path;
+    } catch (const std::exception& e) {
+        log_->error(withError(QStringLiteral("Destination folder not available"), e));
+        throw;
+    }
+}
+
+QCoro::Task<QString> DownloadServiceImpl::getDownloadFolderPath(AlbumPtr album)
+{
+    const QString path = naming::downloadFolderPath(co_await getDestinationFolderPath(album));
+    if (!QDir().mkpath(path))
+        throw std::runtime_error("cannot create the folder " + path.toStdString());
+    co_return path;
+}
+
+QCoro::Task<void> DownloadServiceImpl::downloadCover(AlbumPtr album)
+{
+    // Fetched whatever the setting says: the tagging takes the picture from this copy.
+    if (album->cover && !album->cover->isEmpty() && !album->coverTmpPath().isEmpty())
+        manager_->addJob(makeDownloadJob(*album->cover, album->coverTmpPath(), DownloadType::cover, album));
+    co_return;
+}
+
+namespace {
+
+// The last segment of an address taken as a plain path, and its extension from the last dot.
+QString lastSegment(const QString& url)
+{
+    return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString extensionOf(const QString& url)
+{
+    const QString name = lastSegment(url);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot) : QString();
+}
+
+}  // namespace
+
+QCoro::Task<void> DownloadServiceImpl::downloadGoodies(AlbumPtr album)
+{
+    if (album->goodies.isEmpty() || !goodiesDownloadOn())
+        co_return;
+    const QString folder = album->goodiesFolder();
+    if (folder.isEmpty())
+        throw std::runtime_error("album " + album->id.toStdString() + " has no output folder");
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        throw std::runtime_error("cannot create the folder " + folder.toStdString());
+
+    for (const auto& goodie : std::as_const(album->goodies)) {
+        if (!goodie->url || goodie->url->isEmpty())
+            continue;
+        const QString url = *goodie->url;
+        const QString name = goodie->description ? *goodie->description + extensionOf(url) : lastSegment(url);
+        const QString fileName = getValidFilename(name);
+        if (url.startsWith(QLatin1String("//static")))
+            goodie->url = QStringLiteral("https:") + url;
+        manager_->addJob(makeDownloadJob(*goodie->url, naming::joinPath(folder, fileName), DownloadType::goodie, album,
+                                         goodie->id ? std::optional<QString>(QString::number(*goodie->id))
+                                                    : std::nullopt));
+    }
+    markAlbumChanged(album);
+}
+
+QCoro::Task<bool> DownloadServiceImpl::writeTags(AlbumPtr album, TrackPtr track, QString convertedPath)
+{
+    TagManagerService* tagger = nullptr;
+    TagValues values;
+    try {
+        tagger = Registry::instance().find<TagManagerService>(QStringLiteral("TagManagerService"));
+        values.path = convertedPath;
+        values.albumTitle = album->title;
+        values.albumArtist = album->artist.value_or(QString());
+        values.artist = track->trackArtist.value_or(QString());
+        values.composer = track->trackComposer.value_or(QString());
+        values.copyright = track->copyright.value_or(QString());
+        values.year = track->releaseDate.value_or(QString());
+        values.discNumber = track->trackDisc ? QString::number(*track->trackDisc) : QString();
+        values.discTotal = album->cdCount != 0 ? QString::number(album->cdCount) : QString();
+        values.genre = track->trackGenre.value_or(QString());
+        values.isrc = track->isrc.value_or(QString());
+        const QString cover = album->coverTmpPath();
+        if (!cover.isEmpty())
+            values.coverFile = cover;
+        values.title = track->trackTitle;
+        values.trackId = track->trackId;
+        values.trackNumber = QString::number(track->trackNumber);
+        values.trackTotal = album->trackCount ? QString::number(*album->trackCount) : QString();
+        values.work = track->trackWork.value_or(QString());
+    } catch (const std::exception& e) {
+        step(*track, QStringLiteral("Adding MetaData"), QStringLiteral("Failed"));
+        log_->error(withError(QStringLiteral("Tags not written"), e));
+        co_return false;
+    }
+    // The tool's own verdict stays in its log: an untagged file is still a finished track.
+    try {
+        co_await tagger->writeTags(values);
+    } catch (const std::exception& e) {
+        log_->error(withError(QStringLiteral("Tagging tool failed"), e));
+    }
+    step(*track, QStringLiteral("Adding MetaData"), QStringLiteral("Done"));
+    co_return true;
+}
+
+}  // namespace vorna

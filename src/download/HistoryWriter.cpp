@@ -1,0 +1,82 @@
+#include "download/HistoryWriter.h"
+
+#include "model/AlbumModel.h"
+
+#include <qcorosignal.h>
+
+#include <algorithm>
+
+namespace vorna {
+
+HistoryWriter::HistoryWriter(QObject* parent)
+    : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { runWrite(true); });
+}
+
+QString HistoryWriter::text(const AlbumPtr& album)
+{
+    auto it = cache_.find(album.get());
+    if (it == cache_.end()) {
+        ++serializations_;
+        it = cache_.insert(album.get(), Cached{album, album->toJson(), 0});
+    }
+    it->seen = started_;
+    return it->text;
+}
+
+QCoro::Task<void> HistoryWriter::save(Collect collect, Write write)
+{
+    collect_ = std::move(collect);
+    write_ = std::move(write);
+    const quint64 target = started_ + 1;
+    schedule();
+    while (completed_ < target)
+        co_await qCoro(this, &HistoryWriter::written);
+}
+
+void HistoryWriter::schedule()
+{
+    if (timer_.isActive())
+        return;
+    qint64 waitMs = 0;
+    if (sinceLastWrite_.isValid() && spacing_ > 0) {
+        const qint64 dueNs = qint64(double(lastCostNs_) * spacing_);
+        waitMs = std::max<qint64>(0, (dueNs - sinceLastWrite_.nsecsElapsed()) / 1000000);
+    }
+    timer_.start(int(waitMs));
+}
+
+void HistoryWriter::flush(bool notify)
+{
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    runWrite(notify);
+}
+
+QCoro::Task<void> HistoryWriter::runWrite(bool notify)
+{
+    if (!collect_ || !write_)
+        co_return;
+    QElapsedTimer cost;
+    cost.start();
+    const quint64 generation = ++started_;
+    const QStringList texts = collect_();
+    // Albums no longer in the queue drop out of the cache.
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = it->seen == generation ? std::next(it) : cache_.erase(it);
+    ++writes_;
+    QCoro::Task<void> task = write_(texts);
+    lastCostNs_ = cost.nsecsElapsed();
+    sinceLastWrite_.start();
+    if (!notify)
+        co_return;  // the dropped task still runs to its end on its own
+    co_await std::move(task);
+    completed_ = std::max(completed_, generation);
+    if (notify)
+        emit written(generation);
+}
+
+}  // namespace vorna

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/ModelTypes.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+#include <qcorotask.h>
+
+namespace vorna {
+
+// Saves the download queue for the download service without making every save cost the whole
+// queue: each album's stored text is kept until the album changes, and all saves asked for in
+// one turn of the event loop (or, for a large queue, within a short spacing) share one write.
+class HistoryWriter : public QObject {
+    Q_OBJECT
+public:
+    using Collect = std::function<QStringList()>;
+    using Write = std::function<QCoro::Task<void>(QStringList)>;
+
+    explicit HistoryWriter(QObject* parent = nullptr);
+
+    // Completes once a write that started after this call has been taken by the store. `collect`
+    // gathers the album texts (through text()) when the write happens; `write` hands them over.
+    QCoro::Task<void> save(Collect collect, Write write);
+
+    // The stored text of the album, made again only after forget().
+    QString text(const AlbumPtr& album);
+    void forget(const AlbumModel* album) { cache_.remove(album); }
+
+    bool hasPending() const { return timer_.isActive(); }
+    // Writes a pending save now. Waiting callers are released only when `notify` is set.
+    void flush(bool notify = false);
+
+    // A write waits until `factor` times the cost of the previous write has passed since it,
+    // so saving never takes more than about 1/(factor+1) of the time however large the queue.
+    // 0 writes once per turn.
+    void setSpacing(double factor) { spacing_ = factor; }
+
+    // Album texts made so far (for measurements).
+    qint64 serializations() const { return serializations_; }
+    qint64 writes() const { return writes_; }
+
+signals:
+    void written(quint64 generation);
+
+private:
+    void schedule();
+    QCoro::Task<void> runWrite(bool notify);
+
+    struct Cached {
+        AlbumPtr pin;  // keeps the address from being reused by another album while cached
+        QString text;
+        quint64 seen = 0;
+    };
+    QHash<const AlbumModel*, Cached> cache_;
+    Collect collect_;
+    Write write_;
+    QTimer timer_;
+    quint64 started_ = 0;
+    quint64 completed_ = 0;
+    double spacing_ = 4.0;
+    qint64 lastCostNs_ = 0;
+    QElapsedTimer sinceLastWrite_;
+    qint64 serializations_ = 0;
+    qint64 writes_ = 0;
+};
+
+}  // namespace vorna
