@@ -75,6 +75,18 @@ std::optional<qint64> contentRangeStart(const QNetworkReply* reply)
     return first;
 }
 
+// The reply's error text without the address's query and user part: download addresses carry
+// access tokens, which do not belong in a log file.
+QString errorText(const QNetworkReply* reply)
+{
+    QString text = reply->errorString();
+    for (const QUrl& url : {reply->url(), reply->request().url()}) {
+        if (url.hasQuery() || !url.userInfo().isEmpty())
+            text.replace(url.toString(), url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment));
+    }
+    return text;
+}
+
 int statusCode(const QNetworkReply* reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -330,7 +342,7 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
     if (!self || !isCurrent(attempt))
         co_return Outcome::done;
     if (head->stopping || headReply->error() != QNetworkReply::NoError) {
-        log_->error("Resuming the download failed: {}", headReply->errorString());
+        log_->error("Resuming the download failed: {}", errorText(headReply));
         report(DownloadState::failed);
         co_return Outcome::done;
     }
@@ -420,7 +432,7 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
         co_return Outcome::done;
     }
     if (t->stopping || reply->error() != QNetworkReply::NoError) {
-        log_->error("Resuming the download failed: {}", reply->errorString());
+        log_->error("Resuming the download failed: {}", errorText(reply));
         report(DownloadState::failed);
         co_return Outcome::done;
     }
@@ -513,7 +525,7 @@ QCoro::Task<void> DownloadTask::freshAttempt(quint64 attempt, const ProgressCall
     }
     if (reply->error() != QNetworkReply::NoError) {
         // The partial file stays: the next attempt resumes from it.
-        log_->warn("Download interrupted: {}", reply->errorString());
+        log_->warn("Download interrupted: {}", errorText(reply));
         report(DownloadState::failed);
         co_return;
     }
