@@ -23,9 +23,9 @@ CliArgumentPtr sampling(const char* rate)
 
 // The arguments each format adds after the common ones. Where no codec is named FFmpeg picks
 // its default encoder for the output extension.
-QList<CliArgumentPtr> formatArguments(const QString& name, std::optional<qint64> bitDepth)
+QList<CliArgumentPtr> formatArguments(const QString& name, const TrackModel& track)
 {
-    const bool is24 = bitDepth && *bitDepth == 24;
+    const bool is24 = track.bitDepth && *track.bitDepth == 24;
     if (name == QLatin1String("ALAC"))
         return {args::copyVideoCodec(), codec("alac")};
     if (name == QLatin1String("AIFF"))
@@ -40,8 +40,13 @@ QList<CliArgumentPtr> formatArguments(const QString& name, std::optional<qint64>
         return {codec("pcm_s16be"), sampleFormat("s16"), sampling("44100")};
     if (name == QLatin1String("WAV CD"))
         return {codec("pcm_s16le"), sampling("44100")};
+    // The cover is copied as for ALAC: FFmpeg would otherwise try to encode it as a video
+    // stream, which the m4a container refuses, and the whole conversion would fail.
     if (name == QLatin1String("AAC"))
-        return {codec("aac")};
+        return {args::copyVideoCodec(), codec("aac")};
+    // The WMA encoder stops at 48 kHz and FFmpeg does not pick a lower rate for it by itself.
+    if (name == QLatin1String("WMA") && track.samplingRate && *track.samplingRate > 48000)
+        return {sampling("44100")};
     // "FLAC", "WMA", "MP3": the common arguments are all they need.
     return {};
 }
@@ -99,8 +104,8 @@ FFMpegCommand AudioConvertServiceImpl::buildCommand(const TrackModel& track)
     command.inputs = {FFMpegInput::file(track.downloadFullPath())};
     command.args = {args::logLevelInfo(), args::overwrite()};
     if (format->bitRate)
-        command.args << std::make_shared<AudioBitrateArgument>(320);
-    command.args << formatArguments(format->name, track.bitDepth);
+        command.args << std::make_shared<AudioBitrateArgument>(*format->bitRate);
+    command.args << formatArguments(format->name, track);
     command.outputFilepath = output;
     return command;
 }

@@ -6,13 +6,30 @@
 #include <QProcess>
 #include <QStringDecoder>
 
-#include <qcoroprocess.h>
 #include <qcorosignal.h>
 
 #include <memory>
 #include <stdexcept>
 
 namespace vorna {
+
+namespace {
+
+// One signal for "the start has been decided", whichever way: QProcess reports a failed start
+// only through errorOccurred, never through started or finished.
+class StartOutcome : public QObject {
+    Q_OBJECT
+public:
+    explicit StartOutcome(QProcess* process)
+    {
+        connect(process, &QProcess::started, this, &StartOutcome::decided);
+        connect(process, &QProcess::errorOccurred, this, &StartOutcome::decided);
+    }
+signals:
+    void decided();
+};
+
+}  // namespace
 
 FFMpegHelper::FFMpegHelper(FFMpegWindowsConfigurator* configurator, Logger log)
     : configurator_(configurator), log_(std::move(log))
@@ -53,8 +70,11 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
     QObject::connect(&process, &QProcess::readyReadStandardError, &process,
                      [&process, logChunk] { logChunk(process.readAllStandardError()); });
 
-    const bool started = co_await qCoro(process).start(QIODevice::ReadOnly);
-    if (!started) {
+    StartOutcome outcome(&process);
+    process.start(QIODevice::ReadOnly);
+    if (process.state() == QProcess::Starting)
+        co_await qCoro(&outcome, &StartOutcome::decided);
+    if (process.state() != QProcess::Running) {
         throw std::runtime_error(
             QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()).toStdString());
     }
@@ -69,3 +89,5 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
 }
 
 }  // namespace vorna
+
+#include "FFMpegHelper.moc"
