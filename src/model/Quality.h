@@ -7,7 +7,7 @@
 namespace vorna::detail {
 
 // Bit depth and sampling rate as "<bits><bitUnit><kHz><rateUnit>", e.g. "24-Bit - 96 kHz".
-// Every ".0" is removed afterwards so that whole kilohertz values read without a fraction.
+// Whole kilohertz values read without a fraction.
 QString qualityText(std::optional<qint64> bitDepth, std::optional<qint64> samplingRate,
                     const QString& bitUnit, const QString& rateUnit);
 

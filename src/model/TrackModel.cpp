@@ -19,10 +19,11 @@ QString qualityText(std::optional<qint64> bitDepth, std::optional<qint64> sampli
 {
     QString text = bitDepth ? QString::number(*bitDepth) : QStringLiteral("-");
     text += bitUnit;
+    // Shortest form already drops a fractional ".0" (96, not 96.0). Deleting every ".0" from the
+    // text instead would turn 22.05 kHz into "225 kHz".
     text += samplingRate ? QString::number(double(*samplingRate) / 1000.0, 'f', QLocale::FloatingPointShortest)
                          : QStringLiteral(" - ");
     text += rateUnit;
-    text.remove(QStringLiteral(".0"));
     return text;
 }
 

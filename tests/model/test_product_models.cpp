@@ -219,6 +219,8 @@ private slots:
         QTest::newRow("24/44.1") << 24 << 44100 << "24-Bit - 44.1 kHz" << "24Bit - 44.1kHz" << true;
         QTest::newRow("24/192") << 24 << 192000 << "24-Bit - 192 kHz" << "24Bit - 192kHz" << true;
         QTest::newRow("24/88.2") << 24 << 88200 << "24-Bit - 88.2 kHz" << "24Bit - 88.2kHz" << true;
+        QTest::newRow("16/22.05 keeps its zero") << 16 << 22050 << "16-Bit - 22.05 kHz" << "16Bit - 22.05kHz" << false;
+        QTest::newRow("24/1000") << 24 << 1000000 << "24-Bit - 1000 kHz" << "24Bit - 1000kHz" << true;
         QTest::newRow("unknown") << 0 << 0 << "--Bit -  -  kHz" << "-Bit -  - kHz" << false;
         QTest::newRow("rate only") << 0 << 96000 << "--Bit - 96 kHz" << "-Bit - 96kHz" << true;
     }
