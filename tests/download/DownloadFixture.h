@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Dialogs.h"
+#include "download/DownloadServiceImpl.h"
+#include "model/AlbumModel.h"
+#include "model/TrackModel.h"
+
+#include "LogCapture.h"
+#include "TestHttpServer.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace vorna {
+class DatabaseService;
+class Settings;
+}
+
+namespace vorna::test {
+
+// Remembers which dialogs the services opened; every dialog is closed at once.
+class RecordingDialogs : public Dialogs {
+public:
+    QStringList calls;
+    QCoro::Task<bool> showConnectionError() override;
+    QCoro::Task<bool> showDownloadingError() override;
+    QCoro::Task<bool> showFolderNotWritableError() override;
+    QCoro::Task<bool> showClearQueueDialog() override;
+    QCoro::Task<bool> showMessage(const QString& title, const QString& text) override;
+    QCoro::Task<void> showUpdateDialog(const QString& version, std::function<QCoro::Task<bool>()> install) override;
+};
+
+// Tiny media generated once per test program with Debian's ffmpeg.
+QString flacFixture();      // a half-second 16-bit FLAC
+QString coverFixture();     // a 16x16 JPEG
+
+// The real services (analytics, database, conversion, tagging, download) registered afresh in a
+// data folder of their own, the store pointed at a loopback server, the settings loaded.
+class DownloadEnv {
+public:
+    explicit DownloadEnv(const QString& name);
+    ~DownloadEnv();
+    DownloadEnv(const DownloadEnv&) = delete;
+    DownloadEnv& operator=(const DownloadEnv&) = delete;
+
+    TestHttpServer server;
+    LogCapture logs;
+    std::shared_ptr<RecordingDialogs> dialogs;
+    QString dir;    // application data folder
+    QString base;   // storage location of the albums
+    DownloadServiceImpl* service = nullptr;
+    DatabaseService* db = nullptr;
+    Settings* settings = nullptr;
+
+    // An album of `tracks` tracks ("Track 1" ...) by "The Band", each served as the FLAC fixture
+    // at /files/<albumId>-<n>.flac, with a cover at /cover.jpg. `createdMs` keeps copies apart.
+    AlbumPtr makeAlbum(const QString& albumId, const QString& title, int tracks, qint64 createdMs = 1000);
+    // Puts albums into the queue, as the awaiting screen does.
+    void enqueue(const QList<AlbumPtr>& albums);
+    // Waits until nothing is in flight any more (bounded).
+    bool settle(int timeoutMs = 30000);
+    // Records "Download step: <step>, stepStatus: <status>" seen so far, in order.
+    QStringList steps() const;
+    int stepCount(const QString& step, const QString& status) const;
+};
+
+}  // namespace vorna::test
