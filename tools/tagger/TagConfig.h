@@ -50,12 +50,11 @@ struct TagConfig {
 
 // Values are written verbatim, so they may hold quotes and line breaks. The file is therefore read
 // by position rather than line by line: each key must appear exactly once and in order, and a
-// value runs up to the `"` + line feed that comes right before the next expected key. A value can
-// then never introduce a key of its own. Returns nothing and describes the fault in `error` when
-// the text does not have that shape.
+// value runs up to the `"` + line feed that comes right before the next expected key, so a value
+// can never introduce a key of its own. A value that itself holds a quote, a line feed and the
+// opening of a key that follows could be cut in two places; such a file is refused rather than
+// guessed at. Returns nothing and describes the fault in `error` when the text does not have that
+// shape.
 std::optional<TagConfig> parseTagConfig(std::string_view text, std::string* error = nullptr);
-
-// The file as the service writes it; parseTagConfig reads it back.
-std::string renderTagConfig(const TagConfig& config);
 
 }  // namespace tagger
