@@ -39,13 +39,11 @@ const char* downloadTypeName(DownloadType type)
 
 namespace {
 
-// Bytes taken from the reply per read and written per write call. Large enough that a 1 Gbit/s
-// loopback transfer costs a few thousand system calls per second, small enough to stay in cache.
-constexpr qint64 kChunkSize = 512 * 1024;
-
 // How much the network layer may hold for us before it stops reading the socket. Without a limit
-// a disk slower than the network would make the reply buffer grow with the file.
-constexpr qint64 kReplyBufferSize = 4 * 1024 * 1024;
+// a disk slower than the network makes the reply buffer grow with the file (177 MiB for two
+// 256 MiB files in bench/transfer); larger limits than this cost memory and cache misses and
+// gained nothing there.
+constexpr qint64 kReplyBufferSize = 256 * 1024;
 
 std::optional<qint64> contentLength(const QNetworkReply* reply)
 {
@@ -128,7 +126,6 @@ bool replaceFile(const QString& from, const QString& to, QString* error)
 struct DownloadTask::Transfer {
     QPointer<QNetworkReply> reply;
     QFile file;
-    std::unique_ptr<char[]> buffer{new char[kChunkSize]};
     qint64 received = 0;       // body bytes written by this request
     bool headersSeen = false;
     bool stopping = false;     // no more bytes are taken from this reply
@@ -304,10 +301,12 @@ QCoro::Task<void> DownloadTask::pump(std::shared_ptr<Transfer> t, QNetworkReply*
         }
         bool wrote = false;
         while (!t->stopping) {
-            const qint64 n = r->read(t->buffer.get(), kChunkSize);
+            // readAll hands over the reply's own buffer block when it holds one, without a copy.
+            const QByteArray data = r->readAll();
+            const qint64 n = data.size();
             if (n <= 0)
                 break;
-            if (!t->file.isOpen() || t->file.write(t->buffer.get(), n) != n) {
+            if (!t->file.isOpen() || t->file.write(data) != n) {
                 t->writeError = t->file.errorString();
                 t->stop();
                 return;
