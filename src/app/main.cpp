@@ -1,14 +1,70 @@
-// The entry sequence: deployment settings, logging, data directory, then the services.
+// The entry sequence: deployment settings, single instance, scheme registration, logging, data
+// directory, pending token, crash reports, services; then the start-up sequence and the
+// downloads, without a window (the window joins this sequence with the interface).
 
 #include "core/Deployment.h"
+#include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "core/Registry.h"
 #include "core/TokenUrl.h"
+#include "persistence/KeyValueStore.h"
+#include "platform/Platform.h"
 #include "platform/PlatformQt.h"
+#include "startup/HeadlessRunner.h"
+#include "startup/ServicesBindings.h"
+#include "startup/SingleInstance.h"
+#include "startup/VrnListener.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+
+#if defined(Q_OS_UNIX)
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+#if defined(Q_OS_UNIX)
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+// SIGINT and SIGTERM reach the event loop through a socket pair, where stopping cleanly is safe.
+void watchStopSignals(QObject* context, std::function<void()> onStop)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, onStop = std::move(onStop)] {
+        char byte;
+        [[maybe_unused]] auto got = ::read(g_signalPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        onStop();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,20 +76,61 @@ int main(int argc, char** argv)
     try {
         vorna::Deployment::setCurrent(vorna::Deployment::load());
     } catch (const vorna::DeploymentError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        printError(QString::fromUtf8(e.what()));
         return 2;
+    }
+
+    vorna::CommandLine commandLine = vorna::CommandLine::parse(app.arguments().mid(1));
+    if (!commandLine.validate()) {
+        printError(commandLine.error);
+        return 2;
+    }
+
+    // A later start hands its link to the running instance and leaves.
+    vorna::SingleInstance instance;
+    if (instance.sendToRunning(commandLine.url.value_or(QString())))
+        return 0;
+    if (!instance.listen()) {
+        printError(QStringLiteral("Another instance is starting; try again."));
+        return 1;
+    }
+    QObject::connect(&instance, &vorna::SingleInstance::messageReceived, [](const QString& url) {
+        if (!url.isEmpty())
+            vorna::VrnListener::onProtocolUrlReceived(url);
+    });
+
+    std::string schemeError;
+    if (!vorna::platform::current().registerUrlScheme("vrndl", QCoreApplication::applicationFilePath().toStdString(),
+                                                      schemeError)) {
+        printError(QStringLiteral("The vrndl scheme cannot be registered: %1").arg(QString::fromStdString(schemeError)));
+        return 1;
     }
 
     const QString dataDir = vorna::applicationDataDirectory();
     vorna::initLogger(dataDir);
     vorna::supportDirectoryPath = dataDir;
+    vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
 
-    const QStringList args = app.arguments().mid(1);
-    if (!args.isEmpty())
-        vorna::pendingToken = vorna::getTokenFromUrl(args.first());
+    if (commandLine.url)
+        vorna::pendingToken = vorna::getTokenFromUrl(*commandLine.url);
 
     auto log = vorna::getLogger(QStringLiteral("Main"));
-    log->info("Data directory: {}", dataDir);
-    log->info("Store API: {}", vorna::Deployment::current().storeApiBase());
-    return 0;
+    log->info("Starting {} {} (data in {})", QCoreApplication::applicationName(),
+              QCoreApplication::applicationVersion(), dataDir);
+
+    vorna::ServicesBindings::dependencies();
+
+    auto dialogs = std::make_shared<vorna::HeadlessDialogs>();
+    vorna::setDialogs(dialogs);
+    auto* runner = new vorna::HeadlessRunner(commandLine, dialogs, &app);
+    QObject::connect(runner, &vorna::HeadlessRunner::finished, &app, [](int code) { QCoreApplication::exit(code); });
+#if defined(Q_OS_UNIX)
+    watchStopSignals(&app, [runner] { runner->interrupt(); });
+#endif
+    QMetaObject::invokeMethod(runner, [runner] { runner->run(); }, Qt::QueuedConnection);
+
+    const int code = app.exec();
+    vorna::Registry::instance().clear();
+    vorna::KeyValueStore::closeAll();  // writes what the last turn of the loop left pending
+    return code;
 }

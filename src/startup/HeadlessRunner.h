@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/Dialogs.h"
+#include "core/Logger.h"
+#include "model/ModelTypes.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+namespace vorna {
+
+class DownloadService;
+class SplashController;
+
+// What the command line asks for.
+struct CommandLine {
+    bool headless = false;
+    std::optional<QString> format;  // --format NAME
+    std::optional<QString> dest;    // --dest DIR
+    std::optional<QString> url;     // vrndl://TOKEN/
+    QString error;                  // set when the arguments are unusable
+
+    static CommandLine parse(const QStringList& arguments);
+    // Checks the format name and the folder; fills `error` on failure.
+    bool validate();
+};
+
+// Dialogs answered in the log, remembering whether the purchase import failed.
+class HeadlessDialogs : public LoggingDialogs {
+public:
+    QCoro::Task<bool> showDownloadingError() override;
+    int downloadingErrors = 0;
+};
+
+// Runs the start-up sequence and the download of the queue without a window, reporting progress
+// on standard error. Exit codes: 0 every queued album finished; 1 an album ended in error or was
+// cancelled, or the import failed; 69 the start-up check failed; 130 interrupted (queue saved).
+class HeadlessRunner : public QObject {
+    Q_OBJECT
+public:
+    HeadlessRunner(CommandLine options, std::shared_ptr<HeadlessDialogs> dialogs, QObject* parent = nullptr);
+    ~HeadlessRunner() override;
+
+    QCoro::Task<void> run();
+
+    // Saves the queue and ends with 130; the next run picks the queue up again.
+    QCoro::Task<void> interrupt();
+
+signals:
+    void finished(int exitCode);
+
+private:
+    QCoro::Task<void> queueAwaiting();
+    void onAlbumChanged(const AlbumPtr& album);
+    void onProgress(const AlbumPtr& album, const TrackPtr& track, double progress);
+    void checkSettled();
+    void finish(int code);
+    void drawBars();
+
+    CommandLine options_;
+    std::shared_ptr<HeadlessDialogs> dialogs_;
+    SplashController* splash_ = nullptr;
+    DownloadService* downloads_ = nullptr;
+    bool started_ = false;
+    bool done_ = false;
+    bool queueing_ = false;
+    bool terminal_ = false;
+    QHash<QString, QString> lastStates_;        // "albumId/trackId" -> state name
+    QHash<QString, double> bars_;              // running transfers by "title"
+    int drawnBars_ = 0;
+    QElapsedTimer lastDraw_;
+    Logger log_;
+};
+
+}  // namespace vorna

@@ -1,0 +1,265 @@
+#include "startup/SplashController.h"
+
+#include "convert/FFMpegWindowsConfigurator.h"
+#include "core/Deployment.h"
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/HttpBreadcrumbs.h"
+#include "core/Registry.h"
+#include "platform/PlatformQt.h"
+#include "startup/InstallerVerifier.h"
+#include "startup/StartupService.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+
+#include <nlohmann/json.hpp>
+
+#include <qcoronetworkreply.h>
+#include <qcoroprocess.h>
+#include <qcorosignal.h>
+
+namespace vorna {
+
+namespace {
+
+bool isFetchable(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
+
+int httpStatus(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+}  // namespace
+
+SplashController::SplashController(ExitFunction exit, QObject* parent)
+    : QObject(parent),
+      exit_(std::move(exit)),
+      network_(new QNetworkAccessManager(this)),
+      log_(getLogger(QStringLiteral("SplashController")))
+{
+}
+
+SplashController::~SplashController() = default;
+
+QString SplashController::installerPath()
+{
+#if defined(Q_OS_WIN)
+    const QString name = QStringLiteral("downloader_update.exe");
+#else
+    const QString name = QStringLiteral("downloader_update");
+#endif
+    return QDir(temporaryDirectory()).filePath(name);
+}
+
+QCoro::Task<void> SplashController::onInit()
+{
+    configurator_ = std::make_unique<FFMpegWindowsConfigurator>();
+    co_await startupCheck();
+}
+
+QCoro::Task<void> SplashController::startupCheck()
+{
+    bool ok = false;
+    try {
+        auto* startup = Registry::instance().find<StartupService>(QStringLiteral("StartupService"));
+        ok = co_await startup->startupCheck();
+    } catch (const std::exception& e) {
+        // A check that cannot complete is a failed check: the user is told, and the program ends
+        // rather than showing a queue it could not restore.
+        log_->error(withError(QStringLiteral("Start-up check failed"), e));
+    }
+    if (!ok) {
+        co_await dialogs().showConnectionError();
+        exit_(69);
+        co_return;
+    }
+
+    co_await checkUpdates();
+
+    if (!configurator_)
+        configurator_ = std::make_unique<FFMpegWindowsConfigurator>();
+    if (co_await configurator_->isFFMpegPresent()) {
+        log_->trace("FFMpeg found, continue");
+    } else {
+        log_->trace("FFMpeg not found, downloading...");
+        try {
+            co_await downloadFFMpeg();
+        } catch (const std::exception& e) {
+            log_->error(withError(QStringLiteral("FFMpeg provisioning failed"), e));
+        }
+    }
+
+    userAgent = QStringLiteral("VornaDownloader/%1 (%2, %3)")
+                    .arg(QCoreApplication::applicationVersion(), osName(), osVersionText());
+
+    emit finished();
+}
+
+QCoro::Task<bool> SplashController::downloadFFMpeg()
+{
+    if (!configurator_)
+        configurator_ = std::make_unique<FFMpegWindowsConfigurator>();
+    co_return co_await configurator_->setupFFMpeg(
+        [this](const FFMpegProgress& p) { emit ffmpegProgress(p.total, p.received); });
+}
+
+Version SplashController::getAppVersion()
+{
+    const QString text = QCoreApplication::applicationVersion();
+    if (auto v = Version::parse(text))
+        return *v;
+    log_->error("Error getting app version: {} is not a version", text);
+    return Version{1, 0, 0, {}, {}};
+}
+
+QCoro::Task<QByteArray> SplashController::fetch(const QUrl& url, int* status)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Cache-Control", "no-cache");
+    QNetworkReply* reply = network_->get(request);
+    co_await reply;
+    reply->deleteLater();
+    *status = httpStatus(reply);
+    recordHttpBreadcrumb(QStringLiteral("GET"), url, *status);
+    if (*status == 0 && reply->error() != QNetworkReply::NoError)
+        throw std::runtime_error(reply->errorString().toStdString());
+    co_return reply->readAll();
+}
+
+QCoro::Task<void> SplashController::checkUpdates()
+{
+    try {
+        QUrl url(Deployment::current().updateHost + QStringLiteral("/downloader/updates/check/") + osName() +
+                 QStringLiteral("/updates.json"));
+        url.setQuery(QString::number(QDateTime::currentMSecsSinceEpoch()));
+        int status = 0;
+        const QByteArray body = co_await fetch(url, &status);
+        if (status != 200) {
+            log_->warn("Unable to download updates.json.");
+            co_return;
+        }
+        const auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
+        const auto& versionValue = json.at("version");
+        const auto& installerValue = json.at("installer");
+        if (!versionValue.is_string() || !installerValue.is_string())
+            throw std::runtime_error("the update feed's \"version\" and \"installer\" must be texts");
+        const QString versionText = QString::fromStdString(versionValue.get<std::string>());
+        const auto online = Version::parse(versionText);
+        if (!online)
+            throw std::runtime_error(("unparsable version " + versionText).toStdString());
+        const QString installer = QString::fromStdString(installerValue.get<std::string>());
+
+        currentVersion = getAppVersion();
+        log_->trace("Online version found, v{}", online->toString());
+        if (*online > currentVersion) {
+            log_->trace("New version found, asking user for update");
+            co_await dialogs().showUpdateDialog(online->toString(), [this, installer]() { return installUpdate(installer); });
+        }
+    } catch (const std::exception& e) {
+        log_->error(withError(QStringLiteral("Update check failed"), e));
+    }
+}
+
+QCoro::Task<bool> SplashController::downloadToFile(const QUrl& url, const QString& path)
+{
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error((partial + QStringLiteral(": ") + file.errorString()).toStdString());
+
+    QNetworkReply* reply = network_->get(QNetworkRequest(url));
+    bool writeFailed = false;
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        const QByteArray chunk = reply->readAll();
+        if (!writeFailed && file.write(chunk) != chunk.size())
+            writeFailed = true;
+    });
+    co_await reply;
+    reply->deleteLater();
+    file.write(reply->readAll());
+    file.close();
+    const int status = httpStatus(reply);
+    recordHttpBreadcrumb(QStringLiteral("GET"), url, status);
+    if (reply->error() != QNetworkReply::NoError || status != 200 || writeFailed) {
+        QFile::remove(partial);
+        throw std::runtime_error(QStringLiteral("download of %1 failed: %2")
+                                     .arg(url.toString(QUrl::RemoveQuery), reply->errorString())
+                                     .toStdString());
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw std::runtime_error((path + QStringLiteral(": cannot be written")).toStdString());
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SplashController::installUpdate(QString installerUrl)
+{
+    if (installing_)
+        co_return false;
+    installing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{installing_};
+
+    const QString path = installerPath();
+    try {
+        log_->trace("Downloading update package");
+        const QUrl url(installerUrl);
+        if (!isFetchable(url))
+            throw std::runtime_error("the installer address is not an http(s) address");
+        if (QFile::exists(path))
+            QFile::remove(path);
+        co_await downloadToFile(url, path);
+
+        QString why;
+        bool trusted = false;
+#if defined(Q_OS_WIN)
+        trusted = InstallerVerifier::verifyWithOperatingSystem(path, &why);
+#else
+        // The signature travels beside the installer; it proves the file comes from whoever holds
+        // the private half of the configured key, whatever served it.
+        const QUrl sigUrl(installerUrl + QStringLiteral(".sig"));
+        int status = 0;
+        const QByteArray signature = co_await fetch(sigUrl, &status);
+        if (status == 200)
+            trusted = InstallerVerifier(Deployment::current().installerPublicKey).verifyDetached(path, signature, &why);
+        else
+            why = QStringLiteral("no signature could be fetched (status %1)").arg(status);
+#endif
+        if (!trusted) {
+            QFile::remove(path);
+            log_->error(withError(QStringLiteral("Update package rejected"), QStringLiteral("SignatureError"), why));
+            co_return false;
+        }
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+
+        log_->trace("Starting update package");
+        QProcess installer;
+        installer.setProgram(path);
+        installer.start();
+        if (!co_await qCoro(installer).waitForStarted())
+            throw std::runtime_error(("the installer could not be started: " + installer.errorString()).toStdString());
+        if (installer.state() != QProcess::NotRunning)
+            co_await qCoro(&installer, &QProcess::finished);
+    } catch (const std::exception& e) {
+        log_->error(withError(QStringLiteral("Update failed"), e));
+        co_return false;
+    }
+    exit_(0);
+    co_return true;
+}
+
+}  // namespace vorna

@@ -1,0 +1,243 @@
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace vorna::test;
+
+namespace {
+
+QString program()
+{
+    return binaryDir() + "/src/vorna-downloader";
+}
+
+// The demo store on loopback, for the life of one test.
+class Store {
+public:
+    explicit Store(const QString& name, const QStringList& extra = {})
+    {
+        dir_ = testHome() + "/" + name;
+        QDir(dir_).removeRecursively();
+        QDir().mkpath(dir_);
+        process_.start(binaryDir() + "/tools/demo-store/demo-store",
+                       QStringList{"--dir", dir_ + "/store", "--deployment", deployment()} + extra);
+        if (!process_.waitForStarted(10000))
+            qFatal("demo-store did not start");
+        QElapsedTimer t;
+        t.start();
+        while (!process_.canReadLine() && t.elapsed() < 120000)
+            process_.waitForReadyRead(500);
+        ready_ = process_.readLine().startsWith("ready ");
+    }
+    ~Store()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+    }
+    bool ready() const { return ready_; }
+    QString deployment() const { return dir_ + "/deploy.json"; }
+    QString dir() const { return dir_; }
+
+private:
+    QString dir_;
+    QProcess process_;
+    bool ready_ = false;
+};
+
+// One run of the program without a window, with a data directory of its own.
+struct Run {
+    QProcess process;
+
+    Run(const Store& store, const QString& dataHome, const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VORNA_DEPLOYMENT", store.deployment());
+        env.insert("XDG_DATA_HOME", dataHome);
+        process.setProcessEnvironment(env);
+        process.start(program(), QStringList{"--headless"} + args);
+        process.waitForStarted(10000);
+    }
+    int finish(int timeoutMs = 240000)
+    {
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+QString dataDir(const QString& dataHome)
+{
+    return dataHome + "/Vorna/Vorna Downloader";
+}
+
+QStringList filesUnder(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(root.size() + 1);
+    files.sort();
+    return files;
+}
+
+QJsonObject probe(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", file});
+    p.waitForFinished(30000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The albums of the saved queue, decoded through every level of the store file.
+QList<QJsonObject> savedAlbums(const QString& dataHome)
+{
+    const QJsonObject store = QJsonDocument::fromJson(readFile(dataDir(dataHome) + "/downloader.gs")).object();
+    const QJsonObject history = QJsonDocument::fromJson(store.value("history").toString().toUtf8()).object();
+    const QJsonArray albums = QJsonDocument::fromJson(history.value("albums").toString().toUtf8()).array();
+    QList<QJsonObject> out;
+    for (const QJsonValue& album : albums)
+        out << QJsonDocument::fromJson(album.toString().toUtf8()).object();
+    return out;
+}
+
+}  // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Two albums (one on two discs with a booklet, one single track), one track refused twice by
+    // the store: everything ends converted, tagged and named, and the queue is saved as finished.
+    void purchaseIsDownloadedConvertedAndTagged()
+    {
+        Store store("purchase", {"--fail", "12:2"});
+        QVERIFY(store.ready());
+        const QString dataHome = store.dir() + "/data";
+        const QString music = store.dir() + "/music";
+        Run run(store, dataHome, {"--format", "MP3", "--dest", music, "vrndl://demo-purchase/"});
+        const int code = run.finish();
+        const QString err = QString::fromUtf8(run.process.readAllStandardError());
+        QVERIFY2(code == 0, qPrintable(err.right(3000)));
+
+        const QString album = "The Demo Band/Northern Lights (Deluxe)";
+        QCOMPARE(filesUnder(music), QStringList({
+                                        album + "/1/1-Aurora.mp3",
+                                        album + "/1/2-Borealis.mp3",
+                                        album + "/1/folder.jpg",
+                                        album + "/2/1-Midnight Sun.mp3",
+                                        album + "/2/folder.jpg",
+                                        album + "/folder.jpg",
+                                        album + "/goodies/Digital Booklet.pdf",
+                                        "The Demo Band/Single Light/1/1-Single Light.mp3",
+                                        "The Demo Band/Single Light/1/folder.jpg",
+                                        "The Demo Band/Single Light/folder.jpg",
+                                    }));
+
+        const QJsonObject borealis = probe(music + "/" + album + "/1/2-Borealis.mp3");
+        QCOMPARE(borealis["streams"].toArray()[0].toObject()["codec_name"].toString(), QStringLiteral("mp3"));
+        QVERIFY(qAbs(borealis["format"].toObject()["bit_rate"].toString().toInt() - 320000) < 20000);
+        const QJsonObject tags = borealis["format"].toObject()["tags"].toObject();
+        QCOMPARE(tags["title"].toString(), QStringLiteral("Borealis"));
+        QCOMPARE(tags["artist"].toString(), QStringLiteral("The Demo Band"));
+        QCOMPARE(tags["album"].toString(), QStringLiteral("Northern Lights (Deluxe)"));
+        QCOMPARE(tags["track"].toString().section('/', 0, 0), QStringLiteral("2"));
+        QCOMPARE(tags["TSRC"].toString(), QStringLiteral("DEMO00000012"));
+
+        const QList<QJsonObject> albums = savedAlbums(dataHome);
+        QCOMPARE(albums.size(), 2);
+        for (const QJsonObject& a : albums) {
+            QCOMPARE(a["currentState"].toString(), QStringLiteral("ProductState.finished"));
+            for (const QJsonValue& t : a["tracks"].toArray())
+                QCOMPARE(t.toObject()["currentState"].toString(), QStringLiteral("ProductState.finished"));
+        }
+        const QString log = QString::fromUtf8(readFile(dataDir(dataHome) + "/logs.txt"));
+        QCOMPARE(log.count("Download step: Downloading, stepStatus: Retry"), 2);
+        QCOMPARE(log.count("Download step: Downloading, stepStatus: Failed"), 0);
+    }
+
+    // Killed in the middle of a transfer, the next run picks the queue up and finishes it, with
+    // nothing lost and no partial file left.
+    void killedRunResumesNextTime()
+    {
+        Store store("resume", {"--throttle", "8192:40"});
+        QVERIFY(store.ready());
+        const QString dataHome = store.dir() + "/data";
+        const QString music = store.dir() + "/music";
+        {
+            Run first(store, dataHome, {"--format", "FLAC", "--dest", music, "vrndl://demo-purchase/"});
+            QElapsedTimer t;
+            t.start();
+            bool partialSeen = false;
+            while (!partialSeen && t.elapsed() < 120000) {
+                QTest::qWait(100);
+                for (const QString& f : filesUnder(music))
+                    if (f.endsWith(".partial") && QFileInfo(music + "/" + f).size() > 0)
+                        partialSeen = true;
+            }
+            QVERIFY(partialSeen);
+            ::kill(pid_t(first.process.processId()), SIGKILL);
+            first.process.waitForFinished(10000);
+        }
+        QCOMPARE(savedAlbums(dataHome).size(), 2);
+
+        Run second(store, dataHome, {});
+        const int code = second.finish();
+        QVERIFY2(code == 0, qPrintable(QString::fromUtf8(second.process.readAllStandardError()).right(3000)));
+        const QStringList files = filesUnder(music);
+        QVERIFY2(files.filter(".partial").isEmpty(), qPrintable(files.join('\n')));
+        QVERIFY(files.filter("/original/").isEmpty());
+        QCOMPARE(files.filter(".flac").size(), 4);
+        for (const QJsonObject& a : savedAlbums(dataHome))
+            QCOMPARE(a["currentState"].toString(), QStringLiteral("ProductState.finished"));
+    }
+
+    // A second start hands its link to the running instance and leaves with 0.
+    void secondStartHandsOverItsLink()
+    {
+        Store store("single", {"--throttle", "4096:50"});
+        QVERIFY(store.ready());
+        const QString dataHome = store.dir() + "/data";
+        Run first(store, dataHome, {"--dest", store.dir() + "/music", "vrndl://demo-purchase/"});
+        const QString log = dataDir(dataHome) + "/logs.txt";
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(log).contains("getPurchasedFiles"), 60000);
+
+        Run second(store, dataHome, {"vrndl://demo-purchase/"});
+        QCOMPARE(second.finish(30000), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(log)).count("getPurchasedFiles"), 2, 30000);
+        first.process.kill();
+        first.process.waitForFinished(10000);
+    }
+
+    void badArgumentsExitWithTwo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown format") << QStringList{"--format", "OGG"} << "unknown format \"OGG\"";
+        QTest::newRow("unwritable folder") << QStringList{"--dest", "/proc/vorna"} << "cannot be written";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "unknown option";
+    }
+    void badArgumentsExitWithTwo()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QProcess p;
+        p.start(program(), QStringList{"--headless"} + args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "test_e2e.moc"

@@ -1,0 +1,115 @@
+#include "StartupFixture.h"
+
+#include "download/DownloadService.h"
+#include "model/Settings.h"
+#include "persistence/DatabaseService.h"
+#include "startup/StartupServiceImpl.h"
+
+#include <QtTest>
+
+#include <qcorotask.h>
+
+using namespace vorna;
+using namespace vorna::test;
+
+class TestStartupService : public QObject {
+    Q_OBJECT
+    TestHttpServer server;
+
+    DatabaseService* database() { return Registry::instance().find<DatabaseService>("DatabaseService"); }
+    DownloadService* downloads() { return Registry::instance().find<DownloadService>("DownloadService"); }
+
+private slots:
+    void init()
+    {
+        server.clearRequests();
+        server.serve("/v4/downloader/info", HttpResponse::json("[]"));
+        resetServices(server, QString::fromLatin1(QTest::currentTestFunction()));
+        setDialogs(std::make_shared<RecordingDialogs>());
+    }
+    void cleanupTestCase() { Registry::instance().clear(); }
+
+    // The services are built in dependency order by the first lookup of the start-up service.
+    void firstLookupBuildsServicesInOrder()
+    {
+        Registry::instance().find<StartupService>("StartupService");
+        QCOMPARE(Registry::instance().buildOrder(),
+                 QStringList({"AnalitycsService", "DatabaseService", "AudioConvertService", "DownloadService",
+                              "StartupService"}));
+        QVERIFY(!Registry::instance().isBuilt("TagManagerService"));
+        QCOMPARE(downloads()->concurrentDownloads(), 2);
+        QCOMPARE(downloads(), downloads());
+    }
+
+    // A restart brings the queue back: partial files directly in an album's download folder go,
+    // those in sub-folders stay, interrupted tracks start over, finished ones stay finished.
+    void restoresQueueAndCleansPartialFiles()
+    {
+        const QString folder = testHome() + "/restore/original";
+        writeFile(folder + "/1-Track 1.flac.partial", "x");
+        writeFile(folder + "/keep.flac", "x");
+        writeFile(folder + "/sub/deep.partial", "x");
+
+        AlbumPtr interrupted = makeAlbum("A1", 2);
+        interrupted->downloadFolder = folder;
+        interrupted->currentState = ProductState::inprogress;
+        interrupted->tracks[0]->currentState = ProductState::downloading;
+        interrupted->tracks[1]->currentState = ProductState::finished;
+        AlbumPtr untouched = makeAlbum("A2", 1);  // never started: no download folder
+        untouched->tracks[0]->currentState = ProductState::error;
+
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QCoro::waitFor(database()->saveHistory({interrupted, untouched}));
+        QVERIFY(QCoro::waitFor(startup->startupCheck()));
+
+        QVERIFY(!QFile::exists(folder + "/1-Track 1.flac.partial"));
+        QVERIFY(QFile::exists(folder + "/keep.flac"));
+        QVERIFY(QFile::exists(folder + "/sub/deep.partial"));
+
+        const QList<AlbumPtr>& queue = downloads()->queueList();
+        QCOMPARE(queue.size(), 2);
+        QCOMPARE(queue[0]->id, interrupted->id);
+        QCOMPARE(queue[0]->currentState, ProductState::idle);
+        QCOMPARE(queue[0]->tracks[0]->currentState, ProductState::idle);
+        QCOMPARE(queue[0]->tracks[1]->currentState, ProductState::finished);
+        QCOMPARE(queue[1]->tracks[0]->currentState, ProductState::error);
+        QCOMPARE(downloads()->pendingCount(), 2);
+    }
+
+    // The token given at start travels through the settings' "lastToken" and is imported once.
+    void pendingTokenIsImportedExactlyOnce()
+    {
+        pendingToken = QStringLiteral("tok-1");
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QVERIFY(QCoro::waitFor(startup->startupCheck()));
+        QCOMPARE(server.requestCount("/v4/downloader/info"), 1);
+        QCOMPARE(server.requests().last().target, QByteArray("/v4/downloader/info?token[]=tok-1"));
+        QVERIFY(!pendingToken);
+        QVERIFY(!database()->settings()->lastToken);
+
+        KeyValueStore::closeAll();
+        const auto stored = nlohmann::ordered_json::parse(readFile(supportDirectoryPath + "/downloader.gs").toStdString());
+        const auto settings = nlohmann::ordered_json::parse(stored.at("settings").get<std::string>());
+        QVERIFY(settings.at("lastToken").is_null());
+    }
+
+    void noTokenNoImport()
+    {
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QVERIFY(QCoro::waitFor(startup->startupCheck()));
+        QCOMPARE(server.requestCount("/v4/downloader/info"), 0);
+    }
+
+    // An unreadable history fails the check instead of starting with a silently empty queue.
+    void unreadableHistoryFails()
+    {
+        database();  // opens the store
+        KeyValueStore::open(supportDirectoryPath, "downloader")->write("history", "{\"albums\": 5}");
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QVERIFY_THROWS_EXCEPTION(std::exception, QCoro::waitFor(startup->startupCheck()));
+        QVERIFY(downloads()->queueList().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartupService)
+#include "test_startup_service.moc"

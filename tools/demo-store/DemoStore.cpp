@@ -1,0 +1,289 @@
+#include "DemoStore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrlQuery>
+
+#include <cstdio>
+
+using vorna::test::HttpRequest;
+using vorna::test::HttpResponse;
+
+namespace {
+
+constexpr auto kToken = "demo-purchase";
+constexpr auto kTopFolder = "ffmpeg-master-latest-linux64-gpl";
+
+struct DemoTrack {
+    int id;
+    const char* album;
+    const char* title;
+    int disc;
+    int position;
+    const char* extension;  // of the served file
+    const char* mime;
+    QStringList encode;     // ffmpeg arguments after the source
+};
+
+QList<DemoTrack> demoTracks()
+{
+    const QStringList flac16 = {"-ar", "44100", "-sample_fmt", "s16", "-c:a", "flac"};
+    const QStringList flac24 = {"-ar", "96000", "-sample_fmt", "s32", "-bits_per_raw_sample", "24", "-c:a", "flac"};
+    return {
+        {11, "ALB-1", "Aurora", 1, 1, "flac", "audio/flac", flac16},
+        {12, "ALB-1", "Borealis", 1, 2, "flac", "audio/flac", flac16},
+        {21, "ALB-1", "Midnight Sun", 2, 1, "flac", "audio/flac", flac24},
+        {31, "ALB-2", "Single Light", 1, 1, "mp3", "audio/mp3", {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "192k"}},
+    };
+}
+
+// A one-page PDF, written out by hand so the demo needs no document tools.
+QByteArray bookletPdf()
+{
+    const QByteArray content = "BT /F1 24 Tf 72 720 Td (Northern Lights - Digital Booklet) Tj ET";
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+void fail(const QString& text)
+{
+    std::fprintf(stderr, "demo-store: %s\n", text.toUtf8().constData());
+}
+
+}  // namespace
+
+DemoStore::DemoStore(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
+
+bool DemoStore::run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        fail(QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAll()).right(2000)));
+        return false;
+    }
+    return true;
+}
+
+bool DemoStore::generate()
+{
+    QDir work(options_.workDir);
+    if (!work.mkpath(QStringLiteral("files")) || !work.mkpath(QStringLiteral("goodies")) ||
+        !work.mkpath(QStringLiteral("archive/%1/bin").arg(QLatin1String(kTopFolder)))) {
+        fail(QStringLiteral("cannot create %1").arg(options_.workDir));
+        return false;
+    }
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffmpeg.isEmpty() || ffprobe.isEmpty()) {
+        fail(QStringLiteral("ffmpeg and ffprobe are needed to build the demo files"));
+        return false;
+    }
+
+    for (const DemoTrack& t : demoTracks()) {
+        const QString out = work.filePath(QStringLiteral("files/%1.%2").arg(t.id).arg(QLatin1String(t.extension)));
+        if (QFile::exists(out))
+            continue;
+        QStringList args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            QStringLiteral("sine=frequency=%1:duration=3").arg(220 + t.id * 10)};
+        args << t.encode << out;
+        if (!run(ffmpeg, args))
+            return false;
+    }
+    const QString cover = work.filePath(QStringLiteral("files/cover.jpg"));
+    if (!QFile::exists(cover) &&
+        !run(ffmpeg, {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=0x0070EF:s=300x300",
+                      "-frames:v", "1", cover}))
+        return false;
+    QFile booklet(work.filePath(QStringLiteral("goodies/booklet.pdf")));
+    if (!booklet.open(QIODevice::WriteOnly) || booklet.write(bookletPdf()) < 0)
+        return false;
+    booklet.close();
+
+    // The FFmpeg archive: the system's own executables under the layout the program expects.
+    const QString bin = work.filePath(QStringLiteral("archive/%1/bin").arg(QLatin1String(kTopFolder)));
+    for (const QString& exe : {ffmpeg, ffprobe}) {
+        const QString target = bin + QLatin1Char('/') + QFileInfo(exe).fileName();
+        QFile::remove(target);
+        if (!QFile::copy(exe, target)) {
+            fail(QStringLiteral("cannot copy %1").arg(exe));
+            return false;
+        }
+    }
+    const QString zip = work.filePath(QStringLiteral("ffmpeg.zip"));
+    QFile::remove(zip);
+    QProcess zipper;
+    zipper.setWorkingDirectory(work.filePath(QStringLiteral("archive")));
+    zipper.start(QStringLiteral("zip"), {"-q", "-r", zip, QLatin1String(kTopFolder)});
+    if (!zipper.waitForFinished(120000) || zipper.exitCode() != 0) {
+        fail(QStringLiteral("zip failed (is it installed?)"));
+        return false;
+    }
+    QFile archive(zip);
+    if (!archive.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    sha.addData(&archive);
+    archiveSha256_ = QString::fromLatin1(sha.result().toHex());
+    return true;
+}
+
+QByteArray DemoStore::purchaseInfo() const
+{
+    auto genre = [] {
+        return QJsonObject{{"id", 7}, {"name", "Rock"}, {"slug", "rock"}, {"path", QJsonArray{1, 7}}};
+    };
+    auto album = [&](const char* id, const char* title, QJsonValue version, int tracks, QJsonArray goodies) {
+        return QJsonObject{{"id", id},
+                           {"upc", "000000000000"},
+                           {"title", title},
+                           {"version", version},
+                           {"released_at", 1700000000},
+                           {"tracks_count", tracks},
+                           {"vorna_id", 1000},
+                           {"image", QJsonObject{{"large", url("/files/cover.jpg")}, {"small", QJsonValue()}, {"thumbnail", QJsonValue()}}},
+                           {"artists", QJsonArray{QJsonObject{{"name", "The Demo Band"}}}},
+                           {"genre", genre()},
+                           {"goodies", goodies}};
+    };
+    const QJsonArray goodies{QJsonObject{{"id", 501},
+                                         {"file_format_id", 2},
+                                         {"name", "Booklet"},
+                                         {"description", "Digital Booklet"},
+                                         {"url", url("/goodies/booklet.pdf")},
+                                         {"original_url", QJsonValue()}}};
+    QJsonArray tracks;
+    QJsonArray audios;
+    for (const DemoTrack& t : demoTracks()) {
+        tracks.append(QJsonObject{{"id", t.id},
+                                  {"isrc", QStringLiteral("DEMO%1").arg(t.id, 8, 10, QLatin1Char('0'))},
+                                  {"title", t.title},
+                                  {"version", QJsonValue()},
+                                  {"work", QJsonValue()},
+                                  {"track_disc", t.disc},
+                                  {"track_position", t.position},
+                                  {"album", QJsonObject{{"id", t.album}, {"vorna_id", 1000}}},
+                                  {"composer", QJsonObject{{"name", "Ada Composer"}}},
+                                  {"performer", QJsonObject{{"name", "The Demo Band"}}},
+                                  {"copyright", "2023 Demo Records"},
+                                  {"genre", genre()}});
+        audios.append(QJsonObject{{"track_id", t.id},
+                                  {"purchase_offer", "standard"},
+                                  {"mime_type", t.mime},
+                                  {"url", url(QStringLiteral("/files/%1.%2").arg(t.id).arg(QLatin1String(t.extension)))},
+                                  {"track_token", QStringLiteral("tt-%1").arg(t.id)}});
+    }
+    const QJsonArray purchases{
+        QJsonObject{{"channel_count", 2}, {"type", "album"}, {"offer", "standard"}, {"sampling_rate", 96000}, {"bit_depth", 24}, {"id", "ALB-1"}},
+        QJsonObject{{"channel_count", 2}, {"type", "track"}, {"offer", "standard"}, {"sampling_rate", 44100}, {"bit_depth", 16}, {"id", "ALB-2"}},
+    };
+    const QJsonObject token{
+        {"purchase_token", kToken},
+        {"status", "paid"},
+        {"purchase", purchases},
+        {"metadata", QJsonObject{{"albums", QJsonArray{album("ALB-1", "Northern Lights", "Deluxe", 3, goodies),
+                                                       album("ALB-2", "Single Light", QJsonValue(), 1, QJsonArray{})}},
+                                 {"tracks", tracks}}},
+        {"audios", audios},
+    };
+    return QJsonDocument(QJsonArray{token}).toJson(QJsonDocument::Compact);
+}
+
+void DemoStore::addRoutes()
+{
+    server_.route("/v4/downloader/info", [this](const HttpRequest& request) {
+        const QString tokens = QUrlQuery(QUrl(QString::fromUtf8(request.target))).queryItemValue(QStringLiteral("token[]"));
+        if (tokens != QLatin1String(kToken))
+            return HttpResponse::json("[]");
+        return HttpResponse::json(purchaseInfo());
+    });
+    server_.route("/v4/downloader/info/track", [this](const HttpRequest& request) {
+        const QString token = QUrlQuery(QUrl(QString::fromUtf8(request.target))).queryItemValue(QStringLiteral("trackToken"));
+        for (const DemoTrack& t : demoTracks())
+            if (token == QStringLiteral("tt-%1").arg(t.id))
+                return HttpResponse::json(QJsonDocument(QJsonObject{{"url", url(QStringLiteral("/files/%1.%2?fresh=%3")
+                                                                                    .arg(t.id)
+                                                                                    .arg(QLatin1String(t.extension))
+                                                                                    .arg(served_.value(QString::number(t.id))))}})
+                                              .toJson(QJsonDocument::Compact));
+        return HttpResponse::json("{\"error\":\"unknown track\"}", 404);
+    });
+    for (const DemoTrack& t : demoTracks()) {
+        const QString name = QStringLiteral("%1.%2").arg(t.id).arg(QLatin1String(t.extension));
+        const QString file = QDir(options_.workDir).filePath(QStringLiteral("files/") + name);
+        const QString id = QString::number(t.id);
+        server_.route(("/files/" + name).toUtf8(), [this, file, id](const HttpRequest& request) {
+            if (request.method == "GET") {
+                const int n = ++served_[id];
+                if (n <= options_.failFirst.value(id))
+                    return HttpResponse::text("temporarily unavailable", 500);
+            }
+            HttpResponse response = HttpResponse::file(file);
+            response.bytesPerTick = options_.throttleBytesPerTick;
+            response.tickMs = options_.throttleTickMs;
+            return response;
+        });
+    }
+    server_.serve("/files/cover.jpg", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("files/cover.jpg"))));
+    server_.serve("/goodies/booklet.pdf", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("goodies/booklet.pdf"))));
+    server_.serve("/ffmpeg.zip", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("ffmpeg.zip"))));
+    const QByteArray feed = "{\"version\":\"1.0.0\",\"installer\":\"" + url("/downloader_update").toUtf8() + "\"}";
+    server_.serve("/downloader/updates/check/linux/updates.json", HttpResponse::json(feed));
+    server_.serve("/downloader/updates/check/windows/updates.json", HttpResponse::json(feed));
+    server_.serve("/track", HttpResponse::json("{\"status\":1,\"error\":null}"));
+}
+
+bool DemoStore::writeDeployment()
+{
+    const QJsonObject deployment{
+        {"storeApiHost", url()},
+        {"updateHost", url()},
+        {"ffmpegArchiveUrl", url("/ffmpeg.zip")},
+        {"ffmpegArchiveSha256", archiveSha256_},
+        {"ffmpegArchiveTopFolder", kTopFolder},
+        {"analyticsToken", "demo-token"},
+        {"analyticsEndpoint", url("/track")},
+        {"crashReportDsn", ""},
+        {"installerPublicKey", ""},
+    };
+    QSaveFile file(options_.deploymentFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(deployment).toJson()) < 0 || !file.commit()) {
+        fail(QStringLiteral("cannot write %1").arg(options_.deploymentFile));
+        return false;
+    }
+    return true;
+}
+
+bool DemoStore::start()
+{
+    if (!generate())
+        return false;
+    addRoutes();
+    return writeDeployment();
+}
