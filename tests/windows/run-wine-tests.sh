@@ -32,7 +32,7 @@ for f in "${sources[@]}"; do [ "$f" -nt "$exe" ] && stale=1; done
 if [ $stale -eq 1 ]; then
     echo "run-wine-tests: compiling with $cxx"
     rm -f "$exe"
-    "$cxx" -std=c++20 -O1 -Wall -Wextra -static -I"$src/src" \
+    "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -static -I"$src/src" \
         "$src/tests/windows/test_windows_platform.cpp" "$src/src/platform/windows/WindowsPlatform.cpp" \
         -o "$exe" -ladvapi32 -lshell32 -lole32 -luuid -lwintrust \
         || die "cross compilation failed"
