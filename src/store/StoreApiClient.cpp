@@ -1,0 +1,208 @@
+#include "store/StoreApiClient.h"
+
+#include "core/Deployment.h"
+#include "core/Globals.h"
+#include "core/HttpBreadcrumbs.h"
+#include "core/Logger.h"
+
+#include <QCoroNetworkReply>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace vorna {
+
+namespace {
+
+Logger log()
+{
+    return getLogger(QStringLiteral("DownloadService"));
+}
+
+struct Answer {
+    int status = 0;
+    QString reason;
+    QByteArray body;
+};
+
+// The address as it may appear in messages: purchase and track tokens travel in the query and
+// must not end up in logs.
+QString shown(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+}
+
+QString seconds(std::chrono::milliseconds ms)
+{
+    return QString::number(double(ms.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
+}
+
+// One GET with its own client. With `timeouts`, the request fails when no connection is made in
+// time, and when, once connected, the server stays silent for the receive time (before the status
+// line or in the middle of the body).
+QCoro::Task<Answer> get(QString path, bool acceptCharset, std::optional<StoreTimeouts> timeouts)
+{
+    const QString baseText = Deployment::current().storeApiBase();
+    const QUrl base(baseText);
+    if (!StoreApiClient::isAllowedBase(base))
+        throw StoreError(StoreError::Kind::Insecure,
+                         QStringLiteral("Store address refused, it must use https: ") + shown(base));
+
+    const QUrl url(baseText + path);
+    QNetworkRequest request(url);
+    if (acceptCharset)
+        request.setRawHeader("Accept-Charset", "utf-8");
+    if (userAgent)
+        request.setHeader(QNetworkRequest::UserAgentHeader, *userAgent);
+
+    // Released through the event loop: the reply finishes (and resumes us) from inside its own
+    // signal, possibly inside abort(), where deleting it would pull the floor from under Qt.
+    auto* nam = new QNetworkAccessManager;
+    const auto release = qScopeGuard([nam] { nam->deleteLater(); });
+    QNetworkReply* reply = nam->get(request);
+
+    enum class Tripped { No, Connect, Receive };
+    auto tripped = std::make_shared<Tripped>(Tripped::No);
+    if (timeouts) {
+        auto* connectTimer = new QTimer(reply);
+        auto* receiveTimer = new QTimer(reply);
+        connectTimer->setSingleShot(true);
+        receiveTimer->setSingleShot(true);
+        receiveTimer->setInterval(timeouts->receive);
+        QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, tripped] {
+            *tripped = Tripped::Connect;
+            reply->abort();
+        });
+        QObject::connect(receiveTimer, &QTimer::timeout, reply, [reply, tripped] {
+            *tripped = Tripped::Receive;
+            reply->abort();
+        });
+        // Connected once the request has gone out; from then on every sign of life restarts the
+        // receive clock.
+        const auto alive = [connectTimer, receiveTimer] {
+            connectTimer->stop();
+            receiveTimer->start();
+        };
+        QObject::connect(reply, &QNetworkReply::requestSent, receiveTimer, alive);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, receiveTimer, alive);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, receiveTimer, alive);
+        QObject::connect(reply, &QNetworkReply::finished, receiveTimer, [connectTimer, receiveTimer] {
+            connectTimer->stop();
+            receiveTimer->stop();
+        });
+        connectTimer->start(timeouts->connect);
+    }
+
+    co_await reply;
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    Answer answer;
+    answer.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (reply->isOpen())  // an aborted reply is closed
+        answer.body = reply->readAll();
+    recordHttpBreadcrumb(QStringLiteral("GET"), url, answer.status);
+
+    if (*tripped == Tripped::Connect)
+        throw StoreError(StoreError::Kind::Timeout,
+                         QStringLiteral("No connection to %1 within %2").arg(shown(url), seconds(timeouts->connect)));
+    if (*tripped == Tripped::Receive)
+        throw StoreError(StoreError::Kind::Timeout,
+                         QStringLiteral("No answer from %1 within %2").arg(shown(url), seconds(timeouts->receive)));
+    if (answer.status != 0 && (answer.status < 200 || answer.status > 299))
+        throw StoreError(StoreError::Kind::Status,
+                         QStringLiteral("Store answered %1 %2 for %3").arg(answer.status).arg(answer.reason, shown(url)),
+                         answer.status);
+    if (reply->error() != QNetworkReply::NoError || answer.status == 0) {
+        QString why = reply->errorString();
+        why.replace(url.toString(), shown(url));
+        throw StoreError(StoreError::Kind::Connection,
+                         QStringLiteral("Store request to %1 failed: %2").arg(shown(url), why),
+                         answer.status ? std::optional<int>(answer.status) : std::nullopt);
+    }
+    co_return answer;
+}
+
+nlohmann::ordered_json parseBody(const Answer& answer, const char* what)
+{
+    try {
+        return nlohmann::ordered_json::parse(answer.body.constBegin(), answer.body.constEnd());
+    } catch (const nlohmann::json::exception& e) {
+        throw StoreError(StoreError::Kind::Body,
+                         QStringLiteral("%1 is not JSON: %2").arg(QLatin1String(what), QString::fromUtf8(e.what())),
+                         answer.status);
+    }
+}
+
+}  // namespace
+
+StoreError::StoreError(Kind kind, const QString& message, std::optional<int> status)
+    : std::runtime_error(message.toStdString()), kind_(kind), status_(status)
+{
+}
+
+bool StoreApiClient::isAllowedBase(const QUrl& base)
+{
+    if (!base.isValid() || base.host().isEmpty())
+        return false;
+    const QString scheme = base.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    // Plain http only where nothing leaves the machine: the tests and the demo store.
+    const QString host = base.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+QCoro::Task<std::optional<QList<wire::Token>>> StoreApiClient::getPurchaseData(QStringList tokens,
+                                                                               StoreTimeouts timeouts)
+{
+    // The tokens arrive percent-encoded already; they go into the query as they are.
+    const Answer answer = co_await get(QStringLiteral("/downloader/info?token[]=") + tokens.join(QLatin1Char(',')),
+                                       true, timeouts);
+    log()->debug("{}", answer.status);
+    if (answer.status != 200) {
+        log()->error(withError(QStringLiteral("Get purchases data error"), QStringLiteral("String"), answer.reason));
+        co_return std::nullopt;
+    }
+    const nlohmann::ordered_json document = parseBody(answer, "Purchase info");
+    try {
+        co_return wire::readPurchaseDocument(document);
+    } catch (const std::exception& e) {
+        throw StoreError(StoreError::Kind::Body,
+                         QStringLiteral("Purchase info not readable: ") + QString::fromUtf8(e.what()), answer.status);
+    }
+}
+
+QCoro::Task<std::optional<QString>> StoreApiClient::getTrackToken(QStringList tokens)
+{
+    const Answer answer = co_await get(QStringLiteral("/downloader/info/track?trackToken=") + tokens.join(QLatin1Char(',')),
+                                       false, std::nullopt);
+    log()->trace("{}", answer.status);
+    if (answer.status != 200) {
+        log()->error(withError(QStringLiteral("Get track token error"), QStringLiteral("String"), answer.reason));
+        co_return std::nullopt;
+    }
+    const nlohmann::ordered_json document = parseBody(answer, "Track address");
+    if (!document.is_object())
+        throw StoreError(StoreError::Kind::Body,
+                         QStringLiteral("Track address: expected an object, got ") + QLatin1String(document.type_name()),
+                         answer.status);
+    const auto url = document.find("url");
+    if (url == document.end() || url->is_null())
+        co_return std::nullopt;
+    if (!url->is_string())
+        throw StoreError(StoreError::Kind::Body,
+                         QStringLiteral("Track address: \"url\" is not text but ") + QLatin1String(url->type_name()),
+                         answer.status);
+    co_return QString::fromStdString(url->get<std::string>());
+}
+
+}  // namespace vorna
