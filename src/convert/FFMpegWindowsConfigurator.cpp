@@ -286,6 +286,12 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, co
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     QNetworkReply* r = reply.get();
     const auto isArchive = [r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
+    const auto announced = [r]() -> qint64 {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        return length.isValid() ? length.toLongLong() : -1;
+    };
+    qint64 received = 0;
+    // Reported per chunk as it is written; Qt's own progress signal is rate-limited.
     const auto take = [&, r] {
         const QByteArray chunk = r->readAll();
         // Error pages are not archive bytes.
@@ -297,12 +303,11 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, co
             return;
         }
         hash.addData(chunk);
+        received += chunk.size();
+        if (onProgress)
+            onProgress(FFMpegProgress{announced(), received});
     };
     QObject::connect(r, &QNetworkReply::readyRead, r, take);
-    QObject::connect(r, &QNetworkReply::downloadProgress, r, [&, isArchive](qint64 received, qint64 total) {
-        if (onProgress && isArchive())
-            onProgress(FFMpegProgress{total, received});
-    });
 
     co_await r;
     take();
@@ -314,6 +319,11 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, co
     }
     if (r->error() != QNetworkReply::NoError || status != 200) {
         log_->warn("FFmpeg download failed with status {}: {}", status, r->errorString());
+        co_return false;
+    }
+    // A connection closed early can end without an error on the reply; the length tells.
+    if (announced() >= 0 && received != announced()) {
+        log_->warn("FFmpeg download was cut off after {} of {} bytes", received, announced());
         co_return false;
     }
     if (!digestMatches(hash.result().toHex())) {

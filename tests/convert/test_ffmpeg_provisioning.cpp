@@ -1,0 +1,325 @@
+#include "convert/FFMpegWindowsConfigurator.h"
+#include "core/Globals.h"
+#include "platform/PlatformQt.h"
+
+#include "MediaFixtures.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+#include <qcorotask.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+using namespace vorna;
+using vorna::test::HttpResponse;
+using vorna::test::TestHttpServer;
+
+namespace {
+
+const QString kTop = QStringLiteral("ffmpeg-test-top");
+
+struct ZipEntry {
+    QString name;
+    QByteArray content;    // file content, or the link target for a symlink
+    bool symlink = false;
+    int mode = 0644;
+};
+
+}  // namespace
+Q_DECLARE_METATYPE(QList<ZipEntry>)
+namespace {
+
+// Writes a zip with libarchive's writer, stored uncompressed so the served size is predictable.
+void writeZip(const QString& path, const QList<ZipEntry>& entries)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_set_options(a, "zip:compression=store");
+    QVERIFY(archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK);
+    for (const ZipEntry& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_copy_pathname(entry, e.name.toUtf8().constData());
+        if (e.symlink) {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_perm(entry, 0777);
+            archive_entry_copy_symlink(entry, e.content.constData());
+            archive_entry_set_size(entry, 0);
+        } else {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, mode_t(e.mode));
+            archive_entry_set_size(entry, e.content.size());
+        }
+        QVERIFY(archive_write_header(a, entry) == ARCHIVE_OK);
+        if (!e.symlink && !e.content.isEmpty())
+            archive_write_data(a, e.content.constData(), size_t(e.content.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+QList<ZipEntry> goodEntries(bool withProbe = true)
+{
+    QList<ZipEntry> entries{
+        {kTop + "/bin/ffmpeg", "#!/bin/sh\necho fake ffmpeg\n", false, 0755},
+        {kTop + "/LICENSE.txt", TestHttpServer::patternBytes(0, 400 * 1024), false, 0644},
+    };
+    if (withProbe)
+        entries << ZipEntry{kTop + "/bin/ffprobe", "#!/bin/sh\necho fake ffprobe\n", false, 0755};
+    return entries;
+}
+
+QString sha256Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+bool isZero(const FFMpegProgress& p)
+{
+    return p.total == 0 && p.received == 0;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(vorna::test::HttpResponse)
+
+class TestFFMpegProvisioning : public QObject {
+    Q_OBJECT
+    QString base;
+    QString zipPath;
+    QByteArray zipBytes;
+    QList<FFMpegProgress> reports;
+
+    FFMpegWindowsConfigurator::ProgressCallback recorder()
+    {
+        return [this](const FFMpegProgress& p) { reports << p; };
+    }
+
+    QString tempFolder() const { return temporaryDirectory() + "/ffmpeg"; }
+    QString targetFolder() const { return base + "/data/Vorna Downloader/ffmpeg"; }
+    QString binFolder() const { return targetFolder() + "/" + kTop + "/bin"; }
+
+private slots:
+    void initTestCase()
+    {
+        zipPath = test::testHome() + "/fixtures/good.zip";
+        writeZip(zipPath, goodEntries());
+        zipBytes = test::readFile(zipPath);
+        QVERIFY(zipBytes.size() > 400 * 1024);
+    }
+
+    void init()
+    {
+        base = test::testHome() + "/" + QString::fromLatin1(QTest::currentTestFunction());
+        QDir(base).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+        supportDirectoryPath = base + "/data";
+        reports.clear();
+    }
+
+    void cleanupTestCase() { supportDirectoryPath.clear(); }
+
+    void pathsFollowTheDataAndTemporaryFolders()
+    {
+        FFMpegWindowsConfigurator configurator("http://127.0.0.1:1/x.zip", "00", kTop);
+        QVERIFY(configurator.binPath().isEmpty());
+        QVERIFY(!QCoro::waitFor(configurator.isFFMpegPresent()));  // works the paths out itself
+        QCOMPARE(configurator.tempFolderPath(), tempFolder());
+        QCOMPARE(configurator.targetPath(), targetFolder());
+        QCOMPARE(configurator.binPath(), binFolder());
+        QCOMPARE(configurator.archivePath(), tempFolder() + "/ffmpeg.zip");
+    }
+
+    void downloadsVerifiesAndUnpacks_data()
+    {
+        QTest::addColumn<bool>("announceLength");
+        QTest::newRow("with length") << true;
+        QTest::newRow("without length") << false;
+    }
+
+    void downloadsVerifiesAndUnpacks()
+    {
+        QFETCH(bool, announceLength);
+        TestHttpServer server;
+        HttpResponse response = HttpResponse::file(zipPath);
+        response.omitContentLength = !announceLength;
+        response.bytesPerTick = 64 * 1024;
+        response.tickMs = 10;
+        server.serve("/ffmpeg.zip", response);
+
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex(zipBytes).toUpper(), kTop);
+        QVERIFY(QCoro::waitFor(configurator.setupFFMpeg(recorder())));
+
+        // Transfer reports first, then the two around the unpacking.
+        QVERIFY(reports.size() >= 4);
+        QVERIFY(isZero(reports.at(reports.size() - 1)) && isZero(reports.at(reports.size() - 2)));
+        const QList<FFMpegProgress> transfer = reports.mid(0, reports.size() - 2);
+        qint64 last = -1;
+        for (const FFMpegProgress& p : transfer) {
+            QCOMPARE(p.total, announceLength ? qint64(zipBytes.size()) : qint64(-1));
+            QVERIFY(p.received >= last);
+            last = p.received;
+        }
+        QVERIFY2(transfer.size() >= 2, "the body arrives in several chunks");
+        QCOMPARE(last, qint64(zipBytes.size()));
+
+        QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+        // Executable bits survive: the unpacked script runs.
+        QByteArray err;
+        QCOMPARE(test::runTool(binFolder() + "/ffmpeg", {}, &err), 0);
+        QCOMPARE(test::readFile(targetFolder() + "/" + kTop + "/LICENSE.txt"), TestHttpServer::patternBytes(0, 400 * 1024));
+        // The archive stays for a later unpacking, and no temporary files are left beside it or
+        // in the install folder.
+        QCOMPARE(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"ffmpeg.zip"});
+        QCOMPARE(test::readFile(tempFolder() + "/ffmpeg.zip"), zipBytes);
+        QCOMPARE(QDir(targetFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{kTop});
+    }
+
+    void failedAttemptsLeaveNothing_data()
+    {
+        QTest::addColumn<HttpResponse>("response");
+        QTest::addColumn<QString>("digest");  // "right", "wrong" or "none"
+        QTest::addColumn<bool>("transferReports");
+
+        QTest::newRow("404") << HttpResponse::text("no such build", 404) << "right" << false;
+        HttpResponse cut = HttpResponse::file(QString());
+        cut.dropAfter = 100 * 1024;
+        QTest::newRow("connection dropped") << cut << "right" << true;
+        QTest::newRow("digest mismatch") << HttpResponse::file(QString()) << "wrong" << true;
+        QTest::newRow("no digest configured") << HttpResponse::file(QString()) << "none" << true;
+    }
+
+    void failedAttemptsLeaveNothing()
+    {
+        QFETCH(HttpResponse, response);
+        QFETCH(QString, digest);
+        QFETCH(bool, transferReports);
+        if (response.status == 200)
+            response.filePath = zipPath;
+        TestHttpServer server;
+        server.serve("/ffmpeg.zip", response);
+
+        const QString expected = digest == "right" ? sha256Hex(zipBytes)
+            : digest == "wrong"                    ? sha256Hex("something else")
+                                                   : QString();
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), expected, kTop);
+        QVERIFY(!QCoro::waitFor(configurator.setupFFMpeg(recorder())));
+
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 1);
+        QVERIFY(!reports.isEmpty());
+        QVERIFY(isZero(reports.last()));
+        if (transferReports)
+            QVERIFY(reports.size() >= 2);
+        else
+            QCOMPARE(reports.size(), 1);
+        QCOMPARE(QDir(tempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(targetFolder() + "/" + kTop));
+        QVERIFY(!QCoro::waitFor(configurator.isFFMpegPresent()));
+    }
+
+    void keptArchiveIsUnpackedWithoutDownload()
+    {
+        TestHttpServer server;
+        server.serve("/ffmpeg.zip", HttpResponse::file(zipPath));
+        test::writeFile(tempFolder() + "/ffmpeg.zip", zipBytes);
+
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex(zipBytes), kTop);
+        QVERIFY(QCoro::waitFor(configurator.setupFFMpeg(recorder())));
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 0);
+        QCOMPARE(reports.size(), 3);
+        QVERIFY(isZero(reports[0]) && isZero(reports[1]) && isZero(reports[2]));
+        QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+        QVERIFY(QFile::exists(tempFolder() + "/ffmpeg.zip"));
+    }
+
+    void keptArchiveWithWrongDigestIsDeleted()
+    {
+        TestHttpServer server;
+        test::writeFile(tempFolder() + "/ffmpeg.zip", zipBytes);
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex("other"), kTop);
+        QVERIFY(!QCoro::waitFor(configurator.setupFFMpeg(recorder())));
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 0);
+        QVERIFY(!QFile::exists(tempFolder() + "/ffmpeg.zip"));
+        QVERIFY(!QFileInfo::exists(targetFolder() + "/" + kTop));
+        QVERIFY(isZero(reports.last()));
+    }
+
+    void brokenKeptArchiveStaysForTheNextAttempt()
+    {
+        const QByteArray garbage = TestHttpServer::patternBytes(7, 5000);
+        test::writeFile(tempFolder() + "/ffmpeg.zip", garbage);
+        FFMpegWindowsConfigurator configurator("http://127.0.0.1:1/ffmpeg.zip", sha256Hex(garbage), kTop);
+        QVERIFY(!QCoro::waitFor(configurator.setupFFMpeg(recorder())));
+        QVERIFY(QFile::exists(tempFolder() + "/ffmpeg.zip"));
+        QVERIFY(isZero(reports.last()));
+        QCOMPARE(QDir(targetFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void missingProbeCountsAsMissing()
+    {
+        TestHttpServer server;
+        server.serve("/ffmpeg.zip", HttpResponse::file(zipPath));
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex(zipBytes), kTop);
+        QVERIFY(QCoro::waitFor(configurator.setupFFMpeg({})));
+        QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+
+        QVERIFY(QFile::remove(binFolder() + "/ffprobe"));
+        QVERIFY(!QCoro::waitFor(configurator.isFFMpegPresent()));
+        // Provisioning again restores it from the kept archive, replacing what is there.
+        test::writeFile(binFolder() + "/ffmpeg", "stale");
+        QVERIFY(QCoro::waitFor(configurator.setupFFMpeg({})));
+        QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+        QCOMPARE(test::readFile(binFolder() + "/ffmpeg"), QByteArray("#!/bin/sh\necho fake ffmpeg\n"));
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 1);
+    }
+
+    void hostileArchiveWritesNothingOutside_data()
+    {
+        QTest::addColumn<QList<ZipEntry>>("entries");
+        const QString outside = test::testHome() + "/hostileArchiveWritesNothingOutside";
+        const QList<ZipEntry> good = goodEntries();
+        QTest::newRow("dot-dot") << (good + QList<ZipEntry>{{"../escape.txt", "x"}});
+        QTest::newRow("dot-dot inside") << (good + QList<ZipEntry>{{kTop + "/../../escape.txt", "x"}});
+        QTest::newRow("absolute") << (good + QList<ZipEntry>{{outside + "/escape.txt", "x"}});
+        QTest::newRow("symlink up") << (good + QList<ZipEntry>{{kTop + "/link", "../..", true},
+                                                               {kTop + "/link/escape.txt", "x"}});
+        QTest::newRow("symlink absolute") << (good + QList<ZipEntry>{{kTop + "/link", outside.toUtf8(), true},
+                                                                     {kTop + "/link/escape.txt", "x"}});
+    }
+
+    void hostileArchiveWritesNothingOutside()
+    {
+        QFETCH(QList<ZipEntry>, entries);
+        const QString zip = base + "/hostile.zip";
+        writeZip(zip, entries);
+        const QString target = base + "/a/b/target";
+
+        const QString error = FFMpegWindowsConfigurator::extractZipFileIsolate(
+            {{"zipFile", zip}, {"targetPath", target}});
+        QVERIFY2(!error.isEmpty(), "a hostile archive fails to unpack");
+
+        QVERIFY(!QFileInfo::exists(base + "/escape.txt"));
+        QVERIFY(!QFileInfo::exists(base + "/a/escape.txt"));
+        QVERIFY(!QFileInfo::exists(base + "/a/b/escape.txt"));
+        QVERIFY(!QFileInfo::exists(test::testHome() + "/escape.txt"));
+        // Nothing half-unpacked is moved into place either.
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void missingMapEntriesDoNothing()
+    {
+        QCOMPARE(FFMpegWindowsConfigurator::extractZipFileIsolate({{"zipFile", zipPath}}), QString());
+        QCOMPARE(FFMpegWindowsConfigurator::extractZipFileIsolate({{"targetPath", base + "/t"}}), QString());
+        QVERIFY(!QFileInfo::exists(base + "/t"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFFMpegProvisioning)
+#include "test_ffmpeg_provisioning.moc"
