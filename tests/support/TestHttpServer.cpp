@@ -6,11 +6,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -410,6 +412,7 @@ void TestHttpServer::writePatternFile(const QString& path, qint64 size)
         f.write(patternBytes(at, std::min(chunk, size - at)));
 }
 
+#ifdef Q_OS_UNIX
 StalledPort::StalledPort()
 {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -440,6 +443,14 @@ StalledPort::~StalledPort()
     if (listenFd_ >= 0)
         ::close(listenFd_);
 }
+#else
+StalledPort::StalledPort()
+{
+    throw std::runtime_error("StalledPort needs POSIX sockets");
+}
+
+StalledPort::~StalledPort() = default;
+#endif
 
 QString StalledPort::url(const QString& path) const
 {
