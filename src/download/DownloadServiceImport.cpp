@@ -7,10 +7,7 @@
 #include "model/Settings.h"
 #include "model/TrackModel.h"
 #include "persistence/DatabaseService.h"
-#if __has_include("store/StoreApiClient.h")
 #include "store/StoreApiClient.h"
-#define VORNA_HAVE_STORE_CLIENT 1
-#endif
 
 #include <QPointer>
 #include <QSet>
@@ -48,24 +45,12 @@ std::optional<wire::Purchase> purchaseFor(const wire::Token& token, const std::o
 
 QCoro::Task<std::optional<QList<wire::Token>>> DownloadServiceImpl::_getPurchaseData(QStringList tokens)
 {
-#ifdef VORNA_HAVE_STORE_CLIENT
-    StoreApiClient client;
-    co_return co_await client.getPurchaseData(tokens);
-#else
-    throw std::runtime_error("store client unavailable");
-    co_return std::nullopt;
-#endif
+    co_return co_await StoreApiClient::getPurchaseData(tokens);
 }
 
 QCoro::Task<std::optional<QString>> DownloadServiceImpl::getTrackToken(QStringList tokens)
 {
-#ifdef VORNA_HAVE_STORE_CLIENT
-    StoreApiClient client;
-    co_return co_await client.getTrackToken(tokens);
-#else
-    throw std::runtime_error("store client unavailable");
-    co_return std::nullopt;
-#endif
+    co_return co_await StoreApiClient::getTrackToken(tokens);
 }
 
 QCoro::Task<void> DownloadServiceImpl::updateOrderProducts(QString token)

@@ -1,6 +1,9 @@
 #include "download/HistoryWriter.h"
 
+#include "core/Logger.h"
 #include "model/AlbumModel.h"
+
+#include <QPointer>
 
 #include <qcorosignal.h>
 
@@ -60,20 +63,28 @@ QCoro::Task<void> HistoryWriter::runWrite(bool notify)
 {
     if (!collect_ || !write_)
         co_return;
+    QPointer<HistoryWriter> self(this);
     QElapsedTimer cost;
     cost.start();
     const quint64 generation = ++started_;
-    const QStringList texts = collect_();
-    // Albums no longer in the queue drop out of the cache.
-    for (auto it = cache_.begin(); it != cache_.end();)
-        it = it->seen == generation ? std::next(it) : cache_.erase(it);
-    ++writes_;
-    QCoro::Task<void> task = write_(texts);
-    lastCostNs_ = cost.nsecsElapsed();
-    sinceLastWrite_.start();
-    if (!notify)
-        co_return;  // the dropped task still runs to its end on its own
-    co_await std::move(task);
+    try {
+        const QStringList texts = collect_();
+        // Albums no longer in the queue drop out of the cache.
+        for (auto it = cache_.begin(); it != cache_.end();)
+            it = it->seen == generation ? std::next(it) : cache_.erase(it);
+        ++writes_;
+        QCoro::Task<void> task = write_(texts);
+        lastCostNs_ = cost.nsecsElapsed();
+        sinceLastWrite_.start();
+        if (!notify)
+            co_return;  // the dropped task still runs to its end on its own
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        // Waiting callers are released all the same: a save that cannot be made is not retried.
+        getLogger(QStringLiteral("DownloadService"))->error(withError(QStringLiteral("History not saved"), e));
+    }
+    if (!self)
+        co_return;
     completed_ = std::max(completed_, generation);
     if (notify)
         emit written(generation);

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -107,6 +108,12 @@ DownloadEnv::DownloadEnv(const QString& name)
     supportDirectoryPath = dir;
     base = dir + QStringLiteral("/Music");
     QDir().mkpath(base);
+    // Debian's FFmpeg where the conversion service looks for the one it provisions.
+    const QString bin = dir + QStringLiteral("/Vorna Downloader/ffmpeg/") + Deployment::current().ffmpegArchiveTopFolder
+        + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile::link(QStringLiteral("/usr/bin/ffmpeg"), bin + QStringLiteral("/ffmpeg"));
+    QFile::link(QStringLiteral("/usr/bin/ffprobe"), bin + QStringLiteral("/ffprobe"));
 
     Deployment deployment = Deployment::defaults();
     deployment.storeApiHost = server.url();

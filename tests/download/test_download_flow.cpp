@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
+#include <qcorotimer.h>
 
 using namespace vorna;
 using vorna::test::DownloadEnv;
