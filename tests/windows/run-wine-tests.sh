@@ -39,9 +39,16 @@ if [ $stale -eq 1 ]; then
 fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vorna-wine.XXXXXX") || die "cannot create a wine prefix"
+# wineserver keeps its socket in a folder named after the prefix's device and inode.
+server_dir="server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")"
 cleanup() {
     WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1
     rm -rf "$prefix"
+    for d in /tmp/wine-*/"$server_dir" "${TMPDIR:-/tmp}"/wine-*/"$server_dir"; do
+        [ -d "$d" ] || continue
+        rm -rf "$d"
+        rmdir "$(dirname "$d")" 2>/dev/null
+    done
 }
 trap cleanup EXIT
 
