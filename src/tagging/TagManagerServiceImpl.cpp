@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <qcoroprocess.h>
+#include <qcorosignal.h>
 
 #include <stdexcept>
 
@@ -211,7 +212,12 @@ QCoro::Task<bool> TagManagerServiceImpl::writeTags(TagValues values)
         QStringList arguments;
         arguments << QStringLiteral("--config") << tagName << fileName;
         toolStarted = true;
-        if (!co_await qCoro(process).start(toolPath, arguments))
+        process.start(toolPath, arguments);
+        // Awaits the next state change rather than QCoro's start(), which notices a failed start
+        // only after its time-out.
+        if (process.state() == QProcess::Starting)
+            co_await qCoro(&process, &QProcess::stateChanged);
+        if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
             fail(QStringLiteral("Cannot start %1: %2").arg(toolPath, process.errorString()));
         // Tagging rewrites the whole file for some containers, so no time limit: the tool ends
         // when the file is written.

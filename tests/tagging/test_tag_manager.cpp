@@ -120,7 +120,7 @@ class TestTagManager : public QObject {
 private slots:
     void init()
     {
-        root_ = std::make_unique<QTemporaryDir>(vorna::test::testHome() + "/tmp/tagXXXXXX");
+        root_ = std::make_unique<QTemporaryDir>();
         QVERIFY(root_->isValid());
         const QString root = QFileInfo(root_->path()).canonicalFilePath();
         support_ = root + "/support";

@@ -196,7 +196,7 @@ QString run(const QString& program, const QStringList& arguments, int* exitCode 
 class TestTaggerFormats : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{vorna::test::testHome() + "/tmp/formatsXXXXXX"};
+    QTemporaryDir dir_;
     QString source_;
     QString cover_;
 
@@ -317,7 +317,9 @@ private slots:
         service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
         vorna::test::LogCapture log;
         QVERIFY2(QCoro::waitFor(service.writeTags(values(audio))), qPrintable(log.lines().join('\n')));
-        QVERIFY(!QFileInfo::exists(folder + "/7." + extension + ".tag"));
+        // Neither the configuration nor the tool's working copy stays behind.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"07 - Blue in Green." + extension, "folder.jpg"}));
 
         QByteArray cover;
         Fields extra;

@@ -448,8 +448,26 @@ bool writeTags(const std::filesystem::path& audioFile, const TagConfig& config, 
         return false;
     }
     const std::optional<Cover> cover = loadCover(config, out);
-    if (!writer(audioFile, config, cover, out)) {
+
+    // The tags go into a copy that then replaces the file in one step: a crash or a full disk
+    // while a container is being rewritten must not leave the user's track half written.
+    std::filesystem::path working = audioFile;
+    working.replace_filename("." + audioFile.filename().string() + ".tagging");
+    std::filesystem::copy_file(audioFile, working, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        err << "Cannot copy " << audioFile.string() << " for tagging: " << ec.message() << "\n";
+        std::filesystem::remove(working, ec);
+        return false;
+    }
+    if (!writer(working, config, cover, out)) {
+        std::filesystem::remove(working, ec);
         err << "Could not write tags into " << audioFile.string() << " (unreadable file or failed save)\n";
+        return false;
+    }
+    std::filesystem::rename(working, audioFile, ec);
+    if (ec) {
+        err << "Cannot replace " << audioFile.string() << ": " << ec.message() << "\n";
+        std::filesystem::remove(working, ec);
         return false;
     }
     out << "Tagged " << audioFile.string() << "\n";

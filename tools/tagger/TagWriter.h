@@ -7,8 +7,9 @@
 
 namespace tagger {
 
-// Writes the configured values, and the picture the configuration names, into the audio file in
-// place. The container is chosen by the file's extension: flac, mp3, m4a/mp4, wav, aif/aiff, wma.
+// Writes the configured values, and the picture the configuration names, into the audio file: a
+// tagged copy replaces it under the same name. The container is chosen by the file's extension:
+// flac, mp3, m4a/mp4, wav, aif/aiff, wma.
 // Notes about values a container cannot take go to `out`; when the file cannot be tagged the
 // reason goes to `err` and the result is false.
 bool writeTags(const std::filesystem::path& audioFile, const TagConfig& config, std::ostream& out, std::ostream& err);
