@@ -15,6 +15,14 @@ namespace vorna {
 // Runs download jobs first in, first out, at most `maxConcurrentDownloads` at a time. Every task
 // that starts is announced once on taskStarted, after it has joined activeTasks and before its
 // transfer begins. Paused tasks keep their slots.
+//
+// While paused, the manager starts nothing and leaves the tasks' observable states alone, with
+// one exception: a task cancelled during the pause ends at once (state `canceled`, slot free,
+// transfer stopped, partial file gone); its slot is filled when the manager resumes.
+// A task that has ended (finished, failed, canceled) stays ended: reports that its attempt
+// still sends afterwards are not applied. A finished file whose size differs from the announced
+// length is deleted and its job queued again before the state would become `finished`; the old
+// task then shows `inQueue` and a new task takes the job.
 class DownloadManager : public QObject {
     Q_OBJECT
 public:

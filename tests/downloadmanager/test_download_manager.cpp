@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(task->job()->type, DownloadType::track);
         QCOMPARE(task->job()->path, path("track.flac"));
         QCOMPARE(manager.getTask("43"), nullptr);
-        manager.clearAll();
+        // The manager goes away with its three transfers still waiting for an answer.
     }
 
     void pauseKeepsSlotsAndResumeContinuesInOrder()
