@@ -384,6 +384,43 @@ private slots:
         QVERIFY(cover.isEmpty());
     }
 
+    // Through the real tool: a line break cannot give the title's text to another key, and a value
+    // that would make the file ambiguous is refused, leaving the file as it was.
+    void hostileTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("tagged");
+        QTest::addRow("line break and the first key") << "Blue\nartist=\"Evil\"" << true;
+        QTest::addRow("quote, line break and the next key") << "Blue\"\nalbum=\"Evil" << false;
+    }
+
+    void hostileTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, tagged);
+        const QString audio = convert(dir_.path() + "/hostile/" + QTest::currentDataTag(), "07 - Blue in Green.flac", {});
+        TagValues v = values(audio);
+        v.title = title;
+
+        TagManagerServiceImpl service;
+        service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
+        vorna::test::LogCapture log;
+        QCOMPARE(QCoro::waitFor(service.writeTags(v)), tagged);
+
+        QByteArray cover;
+        Fields extra;
+        const Fields fields = readTags(audio, Container::Flac, &cover, &extra);
+        if (tagged) {
+            Fields expected = expectedFields();
+            expected["title"] = title;
+            QCOMPARE(fields, expected);
+        } else {
+            QVERIFY2(log.contains("ambiguous"), qPrintable(log.lines().join('\n')));
+            QCOMPARE(fields["artist"], QString());
+            QCOMPARE(fields["album"], QString());
+        }
+    }
+
     // A file the tool cannot read fails the tagging with the tool's reason in the log.
     void damagedFileFails()
     {
