@@ -1,12 +1,41 @@
 #!/usr/bin/env bash
-# Runs inside dbus-run-session: starts an unlocked keyring for the session, then CTest.
+# Runs inside dbus-run-session: starts a Secret Service (gnome-keyring) for this private session,
+# unlocked with a throw-away password, checks that it answers, then runs CTest.
+# The credential tests see VORNA_SECRET_SERVICE=1 when the service answered and 0 when it did not
+# (they fail then, rather than pass without having talked to it).
 set -euo pipefail
 build="$1"; shift
+
 keyring_home="$(mktemp -d)"
-export XDG_DATA_HOME_KEYRING="$keyring_home"
-if command -v gnome-keyring-daemon >/dev/null; then
-  # The daemon keeps its keyrings under $HOME/.local/share/keyrings; give it a home of its own.
-  eval "$(HOME="$keyring_home" bash -c 'printf test | gnome-keyring-daemon --unlock --components=secrets' 2>/dev/null | sed 's/^/export /')" || true
+cleanup() { rm -rf "$keyring_home"; }
+trap cleanup EXIT
+
+export VORNA_SECRET_SERVICE=0
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  echo "ctest-in-session: no D-Bus session; run through scripts/test.sh (dbus-run-session)" >&2
+elif ! command -v gnome-keyring-daemon >/dev/null || ! command -v secret-tool >/dev/null; then
+  echo "ctest-in-session: gnome-keyring or secret-tool missing (scripts/setup.sh installs them)" >&2
+else
+  # The daemon keeps its keyrings and its control socket under the home it starts with: give it
+  # one of its own, so that no real keyring of the user is touched. It leaves with the session bus.
+  daemon_env="$(printf 'throw-away' | HOME="$keyring_home" XDG_RUNTIME_DIR="$keyring_home" \
+    gnome-keyring-daemon --unlock --components=secrets 2>/dev/null || true)"
+  while IFS='=' read -r name value; do
+    case "$name" in
+      GNOME_KEYRING_CONTROL|SSH_AUTH_SOCK) export "$name=$value" ;;
+    esac
+  done <<<"$daemon_env"
+  probe="probe-$$"
+  if printf '%s' "$probe" | timeout 20 secret-tool store --label='vorna test probe' vorna-probe "$probe" 2>/dev/null \
+     && [ "$(timeout 20 secret-tool lookup vorna-probe "$probe" 2>/dev/null)" = "$probe" ]; then
+    timeout 20 secret-tool clear vorna-probe "$probe" 2>/dev/null || true
+    export VORNA_SECRET_SERVICE=1
+  else
+    echo "ctest-in-session: the Secret Service did not answer; credential tests will fail" >&2
+  fi
 fi
+
 cd "$build"
-ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@"
+rc=0
+ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@" || rc=$?
+exit "$rc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/AnalitycsService.h"
+#include "analytics/MixpanelClient.h"
 #include "core/Logger.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@
 
 namespace vorna {
 
-class MixpanelClient;
 
 class AnalitycsServiceImpl : public AnalitycsService {
     Q_OBJECT

@@ -1,0 +1,295 @@
+#include "persistence/DatabaseServiceImpl.h"
+
+#include "analytics/AnalitycsServiceImpl.h"
+#include "core/Globals.h"
+#include "model/AlbumModel.h"
+#include "model/ModelError.h"
+#include "persistence/KeyValueStore.h"
+#include "platform/PlatformQt.h"
+
+#include "LogCapture.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <qcorotask.h>
+
+using namespace vorna;
+using Json = KeyValueStore::Json;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+// The record a first start writes on a device set to Brazilian Portuguese (see CMakeLists).
+QString firstStartRecord()
+{
+    return QStringLiteral(
+               "{\"settingsVersion\":1,\"openWithOS\":false,\"thememode\":\"ThemeMode.system\",\"language\":\"pt\","
+               "\"country\":\"BR\",\"defaultAudioFormat\":\"FLAC\",\"storageLocation\":\"%1\","
+               "\"directoryStructure\":\"#artist_name#|/|#album_title#|/|#track_disc#|/|\","
+               "\"fileStructure\":\"#track_number#|-|#track_work#|:|#track_title#| |(|#track_version#|)|\","
+               "\"simultaneousDownload\":2,\"bandwidthLimit\":null,\"useProxy\":false,\"proxyAddress\":\"\","
+               "\"proxyPort\":\"\",\"proxyType\":\"http\",\"proxyUsername\":\"\",\"proxyPassword\":\"\","
+               "\"coverDownload\":true,\"goodiesDownload\":true,\"isFirstLaunch\":true,\"lastToken\":null}")
+        .arg(documentsDirectory());
+}
+
+}  // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+    QString dir_;
+
+    // A fresh data directory, store and pair of services for each case.
+    void start(const char* name)
+    {
+        Registry::instance().clear();
+        KeyValueStore::closeAll();
+        pendingToken.reset();
+        dir_ = test::testHome() + "/" + QString::fromLatin1(name);
+        QDir(dir_).removeRecursively();
+        QDir().mkpath(dir_);
+        supportDirectoryPath = dir_;
+        Registry::instance().lazyPut("AnalitycsService", [] { return new AnalitycsServiceImpl; }, true);
+        Registry::instance().lazyPut("DatabaseService", [] { return new DatabaseServiceImpl; }, true);
+    }
+
+    DatabaseServiceImpl* service()
+    {
+        return Registry::instance().find<DatabaseServiceImpl>("DatabaseService");
+    }
+
+    QString storedSettings() const
+    {
+        const QByteArray bytes = test::readFile(dir_ + "/downloader.gs");
+        const Json file = Json::parse(bytes.constBegin(), bytes.constEnd());
+        return file.contains("settings") ? QString::fromStdString(file["settings"].get<std::string>()) : QString();
+    }
+
+    void storeSettings(const QString& record)
+    {
+        Json file = Json::object();
+        file["settings"] = record.toStdString();
+        test::writeFile(dir_ + "/downloader.gs", QByteArray::fromStdString(file.dump()));
+    }
+
+private slots:
+    void cleanup()
+    {
+        Registry::instance().clear();
+        KeyValueStore::closeAll();
+        pendingToken.reset();
+    }
+
+    // The store appears with the empty object; the start then loads, upgrades and saves the
+    // default record.
+    void firstStartWritesDefaults()
+    {
+        start("first");
+        DatabaseServiceImpl* db = service();
+        QCOMPARE(test::readFile(dir_ + "/downloader.gs"), QByteArray("{}"));
+        QTRY_VERIFY_WITH_TIMEOUT(db->settings() && !storedSettings().isEmpty(), 15000);
+        QCOMPARE(storedSettings(), firstStartRecord());
+        QCOMPARE(test::readFile(dir_ + "/downloader.bak"), test::readFile(dir_ + "/downloader.gs"));
+        QCOMPARE(db->settings()->settingsVersion, std::optional<int>(1));
+        // The service starts with its analytics, as the registry shows.
+        QCOMPARE(Registry::instance().buildOrder(), QStringList({"AnalitycsService", "DatabaseService"}));
+    }
+
+    void loadAdjustsTheStoredRecord_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<std::optional<QString>>("pending");
+        QTest::addColumn<bool>("upgraded");
+        const QString v1 = QStringLiteral(
+            "{\"settingsVersion\":1,\"language\":\"fr\",\"country\":\"FR\",\"directoryStructure\":\"#album_title#|/|\","
+            "\"fileStructure\":\"#track_title#\",\"lastToken\":\"from an earlier run\",\"isFirstLaunch\":false}");
+        QString v0 = v1;
+        v0.replace("\"settingsVersion\":1", "\"settingsVersion\":0");
+        QString none = v1;
+        none.replace("\"settingsVersion\":1,", "");
+        QTest::newRow("current, no token") << v1 << std::optional<QString>() << false;
+        QTest::newRow("current, token") << v1 << std::optional<QString>("tok-123") << false;
+        QTest::newRow("version 0") << v0 << std::optional<QString>() << true;
+        QTest::newRow("no version") << none << std::optional<QString>("tok-9") << true;
+    }
+    void loadAdjustsTheStoredRecord()
+    {
+        QFETCH(QString, record);
+        QFETCH(std::optional<QString>, pending);
+        QFETCH(bool, upgraded);
+        start("adjust");
+        storeSettings(record);
+        pendingToken = pending;
+        DatabaseServiceImpl* db = service();
+        QTRY_VERIFY_WITH_TIMEOUT(db->settings(), 15000);
+        QCoreApplication::processEvents();  // let a save reach the file
+        const Settings* s = db->settings();
+
+        QCOMPARE(s->directoryStructure, std::optional<QString>(Settings::defaultDirectoryStructure));
+        QCOMPARE(s->fileStructure, std::optional<QString>(Settings::defaultFileStructure));
+        QCOMPARE(s->lastToken, pending);
+        QCOMPARE(s->defaultAudioFormat, std::optional<QString>("FLAC"));
+        QCOMPARE(s->isFirstLaunch, std::optional<bool>(false));
+        QCOMPARE(s->settingsVersion, std::optional<int>(1));
+        QCOMPARE(s->language, std::optional<QString>(upgraded ? "pt" : "fr"));
+        QCOMPARE(s->country, std::optional<QString>(upgraded ? "BR" : "FR"));
+        if (upgraded) {
+            const Settings saved = Settings::fromJson(storedSettings());
+            QCOMPARE(saved.settingsVersion, std::optional<int>(1));
+            QCOMPARE(saved.language, std::optional<QString>("pt"));
+            QCOMPARE(saved.directoryStructure, std::optional<QString>(Settings::defaultDirectoryStructure));
+            QCOMPARE(saved.lastToken, pending);
+        } else {
+            QCOMPARE(storedSettings(), record);  // loading alone writes nothing
+            QCOMPARE(db->store().fileWriteCount(), 0);
+        }
+    }
+
+    void unreadableRecordFailsTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("field of the wrong type") << QByteArray("{\"settings\":\"{\\\"simultaneousDownload\\\":\\\"2\\\"}\"}");
+        QTest::newRow("not JSON") << QByteArray("{\"settings\":\"{\\\"simultaneousDownload\\\":\"}");
+        QTest::newRow("not text") << QByteArray("{\"settings\":{\"settingsVersion\":1}}");
+    }
+    void unreadableRecordFailsTheLoad()
+    {
+        QFETCH(QByteArray, file);
+        start("unreadable");
+        test::writeFile(dir_ + "/downloader.gs", file);
+        test::LogCapture logs;
+        DatabaseServiceImpl* db = service();
+        QTRY_VERIFY_WITH_TIMEOUT(logs.contains("SEVERE DatabaseService - Settings not loaded"), 15000);
+        // QCoro::waitFor never returns from a task that throws: catch inside a coroutine.
+        const auto threw = [db]() -> QCoro::Task<bool> {
+            try {
+                co_await db->getSettings();
+            } catch (const SettingsError&) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(QCoro::waitFor(threw()));
+        QCOMPARE(test::readFile(dir_ + "/downloader.gs"), file);  // nothing overwritten
+    }
+
+    void truncatedStoreIsReplacedByItsCopy()
+    {
+        start("truncated");
+        Json good = Json::object();
+        good["settings"] = "{\"settingsVersion\":1,\"language\":\"fr\",\"country\":\"FR\",\"simultaneousDownload\":4}";
+        const QByteArray goodBytes = QByteArray::fromStdString(good.dump());
+        test::writeFile(dir_ + "/downloader.gs", goodBytes.left(goodBytes.size() / 2));
+        test::writeFile(dir_ + "/downloader.bak", goodBytes);
+        test::LogCapture logs;
+        DatabaseServiceImpl* db = service();
+        QCOMPARE(logs.count("WARNING DatabaseService - Corrupted box, recovering backup file"), 1);
+        QCOMPARE(test::readFile(dir_ + "/downloader.gs"), goodBytes);
+        QTRY_VERIFY_WITH_TIMEOUT(db->settings(), 15000);
+        QCOMPARE(db->settings()->simultaneousDownload, std::optional<int>(4));
+        QCOMPARE(db->settings()->language, std::optional<QString>("fr"));
+    }
+
+    void savesOneFileWritePerTurn()
+    {
+        start("save");
+        DatabaseServiceImpl* db = service();
+        QTRY_VERIFY_WITH_TIMEOUT(db->settings() && !db->store().hasPendingWrite(), 15000);
+        const int before = db->store().fileWriteCount();
+        db->settings()->simultaneousDownload = 3;
+        QCoro::waitFor(db->saveSettings());
+        db->settings()->simultaneousDownload = 5;
+        db->settings()->coverDownload = false;
+        QCoro::waitFor(db->saveSettings());
+        QTRY_COMPARE(db->store().fileWriteCount(), before + 1);
+        const Settings saved = Settings::fromJson(storedSettings());
+        QCOMPARE(saved.simultaneousDownload, std::optional<int>(5));
+        QCOMPARE(saved.coverDownload, std::optional<bool>(false));
+    }
+
+    void historyRoundTrip()
+    {
+        start("history");
+        DatabaseServiceImpl* db = service();
+        QCOMPARE(db->getHistory().size(), 0);  // no key yet
+
+        QCoro::waitFor(db->saveHistory({}));
+        QCOMPARE(db->store().read("history").value(), Json("{\"albums\":\"[]\"}"));
+        QCOMPARE(db->getHistory().size(), 0);
+
+        QList<AlbumPtr> albums;
+        for (int i = 0; i < 2; ++i) {
+            auto album = std::make_shared<AlbumModel>();
+            album->id = QStringLiteral("album%1").arg(i);
+            album->vornaId = QStringLiteral("v%1").arg(i);
+            album->title = QStringLiteral("Title %1").arg(i);
+            album->currentState = i == 0 ? ProductState::finished : ProductState::paused;
+            auto track = std::make_shared<TrackModel>();
+            track->trackId = QStringLiteral("t%1").arg(i);
+            track->trackTitle = QStringLiteral("Track %1").arg(i);
+            track->currentState = ProductState::error;
+            track->retryCount = 2;
+            album->tracks << track;
+            albums << album;
+        }
+        QCoro::waitFor(db->saveHistory(albums));
+        const QList<AlbumPtr> back = db->getHistory();
+        QCOMPARE(back.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(back[i]->toJson(), albums[i]->toJson());
+            QCOMPARE(back[i]->tracks.size(), 1);
+            QCOMPARE(back[i]->tracks[0]->retryCount, 0);
+        }
+        // The texts a caller kept are stored as they are.
+        QCoro::waitFor(db->saveHistoryTexts({albums[1]->toJson(), albums[0]->toJson()}));
+        QCOMPARE(db->getHistory()[0]->id, QStringLiteral("album1"));
+
+        // And they reach the file, encoded three times over.
+        QTRY_VERIFY(!db->store().hasPendingWrite());
+        KeyValueStore::closeAll();
+        KeyValueStore reread(dir_, "downloader");
+        QCOMPARE(reread.read("history"), db->store().read("history"));
+    }
+
+    void unreadableHistory_data()
+    {
+        QTest::addColumn<QByteArray>("history");  // the store value, as JSON
+        QTest::addColumn<bool>("fails");
+        // Each level of the stored value is the text of the next.
+        const auto text = [](const Json& v) { return Json(v.dump()); };
+        const auto history = [&](const Json& albums) { return text(Json::object({{"albums", albums}})); };
+        const auto row = [](const char* name, const Json& stored, bool fails) {
+            QTest::newRow(name) << QByteArray::fromStdString(stored.dump()) << fails;
+        };
+        row("null", Json(nullptr), false);
+        row("text null", text(Json(nullptr)), false);
+        row("albums null", history(Json(nullptr)), false);
+        row("albums missing", text(Json::object()), false);
+        row("not text", Json::object({{"albums", "[]"}}), true);
+        row("not JSON", Json("{\"albums\":"), true);
+        row("not an object", text(Json::array()), true);
+        row("albums not text", history(Json::array()), true);
+        row("albums not JSON", history(Json("[")), true);
+        row("albums not an array", history(text(Json::object())), true);
+        row("album not text", history(text(Json::array({5}))), true);
+        row("album unreadable", history(text(Json::array({"{}"}))), true);
+    }
+    void unreadableHistory()
+    {
+        QFETCH(QByteArray, history);
+        QFETCH(bool, fails);
+        start("badhistory");
+        test::writeFile(dir_ + "/downloader.gs", "{\"history\":" + history + "}");
+        DatabaseServiceImpl* db = service();
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(std::exception, db->getHistory());
+        else
+            QCOMPARE(db->getHistory().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"
