@@ -93,10 +93,10 @@ int statusCode(const QNetworkReply* reply)
 QNetworkRequest makeRequest(const QUrl& url)
 {
     QNetworkRequest request(url);
-    // Files are written as they come; compressed transfer would only cost CPU on both sides and
-    // hide the real length.
+    // The bytes on disk must be the bytes the server counted: with Qt's transparent decompression
+    // a compressed answer would never match its Content-Length, and ranges would address the
+    // compressed stream.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     return request;
 }
 
