@@ -246,7 +246,8 @@ QCoro::Task<bool> TagManagerServiceImpl::writeTags(TagValues values)
     } catch (const std::exception& e) {
         log_->error(withError(QStringLiteral("Tagging failed for ") + values.path, e));
     }
-    // The tool never ran on it: the configuration is of no use to anyone.
+    // Once the tool was to run, the configuration is of no further use; before that it stays as a
+    // trace of what was to be written.
     if (toolStarted && !tagPath.isEmpty())
         QFile::remove(tagPath);
     co_return false;
