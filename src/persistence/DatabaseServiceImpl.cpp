@@ -206,7 +206,12 @@ QCoro::Task<void> DatabaseServiceImpl::_syncProxyPassword()
         const QString wanted = settings_->proxyPassword.value_or(QString());
         if (storedPassword_ ? *storedPassword_ == wanted : wanted.isEmpty())
             break;  // unchanged, or nothing to keep and nothing known to remove
-        const SecretStore::Result result = wanted.isEmpty() ? co_await secrets_.remove() : co_await secrets_.write(wanted);
+        // Two awaits in one conditional expression miscompile with g++ 12: keep them apart.
+        SecretStore::Result result;
+        if (wanted.isEmpty())
+            result = co_await secrets_.remove();
+        else
+            result = co_await secrets_.write(wanted);
         if (!self)
             co_return;
         if (result.status != SecretStore::Status::Ok) {

@@ -12,15 +12,19 @@ namespace {
 // for a prompt nobody can see) counts as unavailable after the time-out.
 QCoro::Task<SecretStore::Result> run(QKeychain::Job* job, std::chrono::milliseconds timeout)
 {
-    job->setAutoDelete(true);
+    // The job is let go of only once its own code is done with it: after a time-out, by itself
+    // when it ends; otherwise a turn of the loop after its end.
+    job->setAutoDelete(false);
     auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
     job->start();
     const auto answered = co_await finished;
     SecretStore::Result result;
     if (!answered) {
+        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
         result.error = QStringLiteral("the credential storage did not answer");
         co_return result;
     }
+    QMetaObject::invokeMethod(job, &QObject::deleteLater, Qt::QueuedConnection);
     switch (job->error()) {
     case QKeychain::NoError:
         result.status = SecretStore::Status::Ok;
