@@ -3,6 +3,7 @@
 #include "analytics/AnalitycsService.h"
 #include "core/Globals.h"
 #include "model/AlbumModel.h"
+#include "model/History.h"
 #include "model/ModelError.h"
 #include "persistence/KeyValueStore.h"
 #include "platform/PlatformQt.h"
@@ -21,26 +22,6 @@ const QString kHistoryKey = QStringLiteral("history");
 std::string dump(const Json& value)
 {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The queue's stored form: {"albums": "<array of album texts>"}, itself kept as text.
-QString historyText(const QStringList& albumTexts)
-{
-    Json array = Json::array();
-    for (const QString& text : albumTexts)
-        array.push_back(text.toStdString());
-    Json history = Json::object();
-    history["albums"] = dump(array);
-    return QString::fromStdString(dump(history));
-}
-
-Json parse(const std::string& text, const char* what)
-{
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw ModelError(std::string(what) + ": not JSON: " + e.what());
-    }
 }
 
 }  // namespace
@@ -242,47 +223,23 @@ QList<AlbumPtr> DatabaseServiceImpl::getHistory()
         return {};
     if (!stored->is_string())
         throw ModelError(std::string("history: expected text, got ") + stored->type_name());
-    const Json history = parse(stored->get<std::string>(), "history");
-    if (history.is_null())
-        return {};
-    if (!history.is_object())
-        throw ModelError(std::string("history: expected an object, got ") + history.type_name());
-    const auto albums = history.find("albums");
-    if (albums == history.end() || albums->is_null())
-        return {};
-    if (!albums->is_string())
-        throw ModelError(std::string("history.albums: expected text, got ") + albums->type_name());
-    const Json array = parse(albums->get<std::string>(), "history.albums");
-    if (!array.is_array())
-        throw ModelError(std::string("history.albums: expected an array, got ") + array.type_name());
-    QList<AlbumPtr> out;
-    out.reserve(qsizetype(array.size()));
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        const Json& element = array[i];
-        if (!element.is_string())
-            throw ModelError("history.albums[" + std::to_string(i) + "]: expected text, got " + element.type_name());
-        try {
-            out.append(AlbumModel::fromJson(QString::fromStdString(element.get<std::string>())));
-        } catch (const ModelError& e) {
-            throw ModelError("history.albums[" + std::to_string(i) + "]." + e.what());
-        }
-    }
-    return out;
+    return History::albumsFromStoredText(QString::fromStdString(stored->get<std::string>()));
 }
 
 QCoro::Task<void> DatabaseServiceImpl::saveHistory(const QList<AlbumPtr>& albums)
 {
-    QStringList texts;
-    texts.reserve(albums.size());
-    for (const AlbumPtr& album : albums)
-        texts.append(album->toJson());
-    store_->write(kHistoryKey, historyText(texts).toStdString());
+    store_->write(kHistoryKey, History::fromAlbums(albums).toJson().toStdString());
     co_return;
 }
 
 QCoro::Task<void> DatabaseServiceImpl::saveHistoryTexts(QStringList albumTexts)
 {
-    store_->write(kHistoryKey, historyText(albumTexts).toStdString());
+    Json array = Json::array();
+    for (const QString& text : albumTexts)
+        array.push_back(text.toStdString());
+    History history;
+    history.albums = QString::fromStdString(dump(array));
+    store_->write(kHistoryKey, history.toJson().toStdString());
     co_return;
 }
 
