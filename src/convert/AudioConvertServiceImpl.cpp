@@ -127,6 +127,8 @@ QCoro::Task<ConvertJob> AudioConvertServiceImpl::convert(ConvertJob job)
         co_return job;
     } catch (const std::exception& e) {
         failure = QString::fromStdString(withError(QStringLiteral("Converting track %1 failed").arg(track->trackId), e));
+    } catch (...) {
+        failure = QStringLiteral("Converting track %1 failed with an unknown error").arg(track->trackId);
     }
 
     if (analytics)

@@ -33,6 +33,8 @@ QCoro::Task<> ConvertQueue::drain()
         } catch (const std::exception& e) {
             // A task that throws has no job to publish; the ones behind it still run.
             getLogger(QStringLiteral("DownloadService"))->error(withError(QStringLiteral("Conversion task failed"), e));
+        } catch (...) {
+            getLogger(QStringLiteral("DownloadService"))->error("Conversion task failed with an unknown error");
         }
         if (!self)
             co_return;

@@ -317,6 +317,27 @@ private slots:
         QTRY_COMPARE(published.size(), 4);
     }
 
+    void aThrowingTaskDoesNotStopTheQueue()
+    {
+        ConvertQueue queue;
+        QStringList published;
+        connect(&queue, &ConvertQueue::converted, this,
+                [&](const ConvertJob& j) { published << j.track->trackId; });
+        queue.add([]() -> QCoro::Task<ConvertJob> {
+            co_await QCoro::sleepFor(5ms);
+            throw std::runtime_error("boom");
+        });
+        queue.add([]() -> QCoro::Task<ConvertJob> {
+            auto track = std::make_shared<TrackModel>();
+            track->trackId = "after";
+            co_return ConvertJob{nullptr, track, {}};
+        });
+        test::LogCapture logs;
+        QTRY_COMPARE(published, QStringList{"after"});
+        QVERIFY(!queue.running());
+        QCOMPARE(logs.countContaining("SEVERE DownloadService - Conversion task failed"), 1);
+    }
+
     void threeJobsAreConvertedAndPublishedInOrder()
     {
         AudioConvertServiceImpl service;
