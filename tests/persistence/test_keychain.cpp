@@ -9,12 +9,22 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
 #include <qcorotask.h>
 
 using namespace vorna;
 using Json = KeyValueStore::Json;
+
+// Skips by hand (no session), fails when the session script found no working Secret Service.
+#define REQUIRE_SECRET_SERVICE()                                                                      \
+    do {                                                                                              \
+        const QString provided = qEnvironmentVariable("VORNA_SECRET_SERVICE");                        \
+        if (provided.isEmpty())                                                                       \
+            QSKIP("needs a Secret Service: run through scripts/test.sh or scripts/ctest-in-session.sh"); \
+        QVERIFY2(provided == QLatin1String("1"), "the test session has no working Secret Service");   \
+    } while (false)
 
 class TestKeychain : public QObject {
     Q_OBJECT
@@ -41,14 +51,6 @@ class TestKeychain : public QObject {
         return QString::fromStdString(settings["proxyPassword"].get<std::string>());
     }
 
-    void requireSecretService()
-    {
-        const QString provided = qEnvironmentVariable("VORNA_SECRET_SERVICE");
-        if (provided.isEmpty())
-            QSKIP("needs a Secret Service: run through scripts/test.sh or scripts/ctest-in-session.sh");
-        QVERIFY2(provided == QLatin1String("1"), "the test session has no working Secret Service");
-    }
-
 private slots:
     void init()
     {
@@ -67,7 +69,7 @@ private slots:
     // an emptied password leaves the storage too.
     void passwordGoesToTheCredentialStorage()
     {
-        requireSecretService();
+        REQUIRE_SECRET_SERVICE();
         QCoro::waitFor(secrets_.remove());
         DatabaseServiceImpl* db = startService();
         db->settings()->proxyPassword = QString::fromUtf8("s3cr\xc3\xa9t with spaces");
@@ -91,7 +93,7 @@ private slots:
     // A password left in the file by an older version is used, then moved at the next save.
     void passwordInAnOldFileMoves()
     {
-        requireSecretService();
+        REQUIRE_SECRET_SERVICE();
         QCoro::waitFor(secrets_.remove());
         Json file = Json::object();
         file["settings"] = "{\"settingsVersion\":1,\"proxyPassword\":\"old-plain\"}";
@@ -103,6 +105,12 @@ private slots:
         db->store().flushNow();
         QCOMPARE(passwordInFile(), QString());
         QCOMPARE(QCoro::waitFor(secrets_.read()).value, QStringLiteral("old-plain"));
+        // Asked by another client of the same Secret Service, not through our own code.
+        QProcess lookup;
+        lookup.start("secret-tool", {"lookup", "server", DatabaseServiceImpl::credentialService(), "user",
+                                     DatabaseServiceImpl::credentialKey()});
+        QVERIFY(lookup.waitForFinished(20000));
+        QCOMPARE(lookup.readAllStandardOutput(), QByteArray("old-plain"));
         QCoro::waitFor(secrets_.remove());
     }
 
