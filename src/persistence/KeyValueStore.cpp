@@ -285,8 +285,11 @@ void KeyValueStore::scheduleFlush()
 
 void KeyValueStore::flushNow()
 {
-    if (flushScheduled_)
+    // A write that failed earlier is tried again, so that closing does not drop it.
+    if (flushScheduled_ || unsaved_) {
+        flushScheduled_ = true;
         flush();
+    }
 }
 
 void KeyValueStore::flush()
@@ -295,7 +298,8 @@ void KeyValueStore::flush()
         return;
     flushScheduled_ = false;
     const QByteArray bytes = QByteArray::fromStdString(map_.dump(-1, ' ', false, Json::error_handler_t::replace));
-    if (writeBoth(bytes)) {
+    unsaved_ = !writeBoth(bytes);
+    if (!unsaved_) {
         ++fileWrites_;
         emit flushed();
     }

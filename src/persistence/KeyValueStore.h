@@ -43,7 +43,7 @@ public:
 
     // Writes a pending change now instead of waiting for the event loop.
     void flushNow();
-    bool hasPendingWrite() const { return flushScheduled_; }
+    bool hasPendingWrite() const { return flushScheduled_ || unsaved_; }
 
     QString filePath() const { return path_; }
     QString backupPath() const { return backupPath_; }
@@ -65,6 +65,7 @@ private:
     QString lockPath_;
     Json map_ = Json::object();
     bool flushScheduled_ = false;
+    bool unsaved_ = false;  // the last file write failed; the map is newer than the files
     int fileWrites_ = 0;
 };
 

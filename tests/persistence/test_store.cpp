@@ -128,6 +128,30 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files).filter(".tmp"), QStringList());
     }
 
+    // A write the disk refuses leaves the files as they were, says so, and is tried again.
+    void failedWriteKeepsTheFilesAndRetries()
+    {
+        const QString dir = freshDir("refused");
+        KeyValueStore store(dir, "downloader");
+        store.write("settings", "first");
+        store.flushNow();
+        const QByteArray before = vorna::test::readFile(dir + "/downloader.gs");
+        QVERIFY(QDir().mkpath(dir + "/downloader.gs.tmp"));  // the temporary name cannot be a file now
+
+        vorna::test::LogCapture logs;
+        store.write("settings", "second");
+        store.flushNow();
+        QCOMPARE(logs.countContaining("SEVERE DatabaseService - Store not written"), 1);
+        QCOMPARE(vorna::test::readFile(dir + "/downloader.gs"), before);
+        QCOMPARE(vorna::test::readFile(dir + "/downloader.bak"), before);
+        QVERIFY(store.hasPendingWrite());
+
+        QVERIFY(QDir(dir + "/downloader.gs.tmp").removeRecursively());
+        store.flushNow();
+        QVERIFY(!store.hasPendingWrite());
+        QCOMPARE(vorna::test::readFile(dir + "/downloader.gs"), QByteArray("{\"settings\":\"second\"}"));
+    }
+
     void reopensWhatWasWritten()
     {
         const QString dir = freshDir("reopen");
