@@ -25,12 +25,18 @@ else
       GNOME_KEYRING_CONTROL|SSH_AUTH_SOCK) export "$name=$value" ;;
     esac
   done <<<"$daemon_env"
+  # The daemon may still be registering its collection on the bus: give it a few seconds.
   probe="probe-$$"
-  if printf '%s' "$probe" | timeout 20 secret-tool store --label='vorna test probe' vorna-probe "$probe" 2>/dev/null \
-     && [ "$(timeout 20 secret-tool lookup vorna-probe "$probe" 2>/dev/null)" = "$probe" ]; then
-    timeout 20 secret-tool clear vorna-probe "$probe" 2>/dev/null || true
-    export VORNA_SECRET_SERVICE=1
-  else
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    if printf '%s' "$probe" | timeout 10 secret-tool store --label='vorna test probe' vorna-probe "$probe" 2>/dev/null \
+       && [ "$(timeout 10 secret-tool lookup vorna-probe "$probe" 2>/dev/null)" = "$probe" ]; then
+      timeout 10 secret-tool clear vorna-probe "$probe" 2>/dev/null || true
+      export VORNA_SECRET_SERVICE=1
+      break
+    fi
+    sleep 0.5
+  done
+  if [ "$VORNA_SECRET_SERVICE" != 1 ]; then
     echo "ctest-in-session: the Secret Service did not answer; credential tests will fail" >&2
   fi
 fi
