@@ -230,7 +230,6 @@ void DownloadTask::resume()
     start();
 }
 
-
 QCoro::Task<void> DownloadTask::start(ProgressCallback onProgress)
 {
     QPointer<DownloadTask> self(this);
