@@ -3,6 +3,7 @@
 // downloads, without a window (the window joins this sequence with the interface).
 
 #include "core/Deployment.h"
+#include "crash/CrashReporter.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
@@ -113,6 +114,10 @@ int main(int argc, char** argv)
 
     if (commandLine.url)
         vorna::pendingToken = vorna::getTokenFromUrl(*commandLine.url);
+
+    // Nothing starts without a configured address; records at INFO and above become reports.
+    const auto crashReporter =
+        vorna::setupCrashReporting(vorna::Deployment::current().crashReportDsn, QCoreApplication::applicationVersion());
 
     auto log = vorna::getLogger(QStringLiteral("Main"));
     log->info("Starting {} {} (data in {})", QCoreApplication::applicationName(),

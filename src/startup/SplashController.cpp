@@ -108,8 +108,11 @@ QCoro::Task<bool> SplashController::downloadFFMpeg()
 {
     if (!configurator_)
         configurator_ = std::make_unique<FFMpegWindowsConfigurator>();
-    co_return co_await configurator_->setupFFMpeg(
-        [this](const FFMpegProgress& p) { emit ffmpegProgress(p.total, p.received); });
+    const FFMpegWindowsConfigurator::ProgressCallback report = [this](const FFMpegProgress& p) {
+        emit ffmpegProgress(p.total, p.received);
+    };
+    const bool ok = co_await configurator_->setupFFMpeg(report);
+    co_return ok;
 }
 
 Version SplashController::getAppVersion()
@@ -162,7 +165,10 @@ QCoro::Task<void> SplashController::checkUpdates()
         log_->trace("Online version found, v{}", online->toString());
         if (*online > currentVersion) {
             log_->trace("New version found, asking user for update");
-            co_await dialogs().showUpdateDialog(online->toString(), [this, installer]() { return installUpdate(installer); });
+            // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression twice.
+            const QString offered = online->toString();
+            std::function<QCoro::Task<bool>()> install = [this, installer]() { return installUpdate(installer); };
+            co_await dialogs().showUpdateDialog(offered, install);
         }
     } catch (const std::exception& e) {
         log_->error(withError(QStringLiteral("Update check failed"), e));
@@ -250,7 +256,9 @@ QCoro::Task<bool> SplashController::installUpdate(QString installerUrl)
         QProcess installer;
         installer.setProgram(path);
         installer.start();
-        if (!co_await qCoro(installer).waitForStarted())
+        auto process = qCoro(installer);
+        const bool started = co_await process.waitForStarted();
+        if (!started)
             throw std::runtime_error(("the installer could not be started: " + installer.errorString()).toStdString());
         if (installer.state() != QProcess::NotRunning)
             co_await qCoro(&installer, &QProcess::finished);

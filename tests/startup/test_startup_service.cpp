@@ -12,6 +12,19 @@
 using namespace vorna;
 using namespace vorna::test;
 
+namespace {
+// QCoro::waitFor never returns from a task that throws, so the error is caught inside.
+QCoro::Task<bool> checkThrows(StartupService* startup)
+{
+    try {
+        co_await startup->startupCheck();
+    } catch (const std::exception&) {
+        co_return true;
+    }
+    co_return false;
+}
+}  // namespace
+
 class TestStartupService : public QObject {
     Q_OBJECT
     TestHttpServer server;
@@ -106,7 +119,7 @@ private slots:
         database();  // opens the store
         KeyValueStore::open(supportDirectoryPath, "downloader")->write("history", "{\"albums\": 5}");
         StartupService* startup = Registry::instance().find<StartupService>("StartupService");
-        QVERIFY_THROWS_EXCEPTION(std::exception, QCoro::waitFor(startup->startupCheck()));
+        QVERIFY(QCoro::waitFor(checkThrows(startup)));
         QVERIFY(downloads()->queueList().isEmpty());
     }
 };
