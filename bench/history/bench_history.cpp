@@ -131,8 +131,8 @@ Result run(const QString& dir, int finishedAlbums, int tracks, int changes, int 
     const qint64 writes0 = writer->writes();
     int naiveWrites = 0;
 
-    static const ProductState cycle[] = {ProductState::pending, ProductState::downloading, ProductState::downloaded,
-                                         ProductState::converting};
+    static const ProductState cycle[] = {ProductState::pending, ProductState::downloading, ProductState::paused,
+                                         ProductState::downloading};
     int done = 0;
     auto change = [&] {
         const TrackPtr& t = active->tracks[done % tracks];

@@ -73,9 +73,12 @@ QCoro::Task<void> HistoryWriter::runWrite(bool notify)
         for (auto it = cache_.begin(); it != cache_.end();)
             it = it->seen == generation ? std::next(it) : cache_.erase(it);
         ++writes_;
+        // The cost that counts is the store's: taking the value and, at the end of this turn,
+        // encoding and writing the file. Album texts made above are a one-off per change.
+        cost.start();
         QCoro::Task<void> task = write_(texts);
-        lastCostNs_ = cost.nsecsElapsed();
         sinceLastWrite_.start();
+        QTimer::singleShot(0, this, [this, cost] { lastCostNs_ = cost.nsecsElapsed(); });
         if (!notify)
             co_return;  // the dropped task still runs to its end on its own
         co_await std::move(task);

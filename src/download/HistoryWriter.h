@@ -65,7 +65,7 @@ private:
     QTimer timer_;
     quint64 started_ = 0;
     quint64 completed_ = 0;
-    double spacing_ = 4.0;
+    double spacing_ = 8.0;
     qint64 lastCostNs_ = 0;
     QElapsedTimer sinceLastWrite_;
     qint64 serializations_ = 0;
