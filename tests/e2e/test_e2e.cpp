@@ -202,6 +202,29 @@ private slots:
             QCOMPARE(a["currentState"].toString(), QStringLiteral("ProductState.finished"));
     }
 
+    // Ctrl+C stops cleanly: the queue is saved with its albums unfinished, and the next run
+    // finishes them.
+    void interruptedRunSavesQueue()
+    {
+        Store store("interrupt", {"--throttle", "8192:40"});
+        QVERIFY(store.ready());
+        const QString dataHome = store.dir() + "/data";
+        const QString music = store.dir() + "/music";
+        Run first(store, dataHome, {"--dest", music, "vrndl://demo-purchase/"});
+        QTRY_VERIFY_WITH_TIMEOUT(!filesUnder(music).filter(".partial").isEmpty(), 120000);
+        ::kill(pid_t(first.process.processId()), SIGINT);
+        QCOMPARE(first.finish(30000), 130);
+        const QList<QJsonObject> saved = savedAlbums(dataHome);
+        QCOMPARE(saved.size(), 2);
+        QVERIFY(saved[0]["currentState"].toString() != QStringLiteral("ProductState.finished"));
+
+        Run second(store, dataHome, {});
+        QCOMPARE(second.finish(), 0);
+        QVERIFY(filesUnder(music).filter(".partial").isEmpty());
+        for (const QJsonObject& a : savedAlbums(dataHome))
+            QCOMPARE(a["currentState"].toString(), QStringLiteral("ProductState.finished"));
+    }
+
     // A second start hands its link to the running instance and leaves with 0.
     void secondStartHandsOverItsLink()
     {
