@@ -64,15 +64,15 @@ bool parseRange(const QByteArray& value, qint64 total, qint64& start, qint64& en
     const QByteArray v = value.trimmed();
     if (!v.startsWith("bytes="))
         return false;
-    const QByteArray spec = v.mid(6);
-    const int dash = spec.indexOf('-');
-    if (dash <= 0 || spec.contains(','))
+    const QByteArray rangeText = v.mid(6);
+    const int dash = rangeText.indexOf('-');
+    if (dash <= 0 || rangeText.contains(','))
         return false;
     bool ok = false;
-    start = spec.left(dash).trimmed().toLongLong(&ok);
+    start = rangeText.left(dash).trimmed().toLongLong(&ok);
     if (!ok || start < 0)
         return false;
-    const QByteArray endText = spec.mid(dash + 1).trimmed();
+    const QByteArray endText = rangeText.mid(dash + 1).trimmed();
     if (endText.isEmpty()) {
         end = total - 1;
     } else {

@@ -35,7 +35,7 @@ QString configHome()
     return envDir("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
-// A desktop-entry Exec value: the program quoted, with the characters the spec reserves escaped.
+// A desktop-entry Exec value: the program quoted, with the characters desktop entries reserve escaped.
 QString quoteExec(const QString& path)
 {
     QString escaped;
