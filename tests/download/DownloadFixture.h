@@ -17,19 +17,9 @@ class DatabaseService;
 class Settings;
 }
 
-namespace vorna::test {
+#include "RecordingDialogs.h"
 
-// Remembers which dialogs the services opened; every dialog is closed at once.
-class RecordingDialogs : public Dialogs {
-public:
-    QStringList calls;
-    QCoro::Task<bool> showConnectionError() override;
-    QCoro::Task<bool> showDownloadingError() override;
-    QCoro::Task<bool> showFolderNotWritableError() override;
-    QCoro::Task<bool> showClearQueueDialog() override;
-    QCoro::Task<bool> showMessage(const QString& title, const QString& text) override;
-    QCoro::Task<void> showUpdateDialog(const QString& version, std::function<QCoro::Task<bool>()> install) override;
-};
+namespace vorna::test {
 
 // Tiny media generated once per test program with Debian's ffmpeg.
 QString flacFixture();      // a half-second 16-bit FLAC

@@ -12,6 +12,7 @@
 #include "startup/ServicesBindings.h"
 #include "store/WireRecords.h"
 
+#include "RecordingDialogs.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
@@ -39,30 +40,6 @@ inline void resetServices(const TestHttpServer& server, const QString& dataDirNa
     userAgent.reset();
     ServicesBindings::dependencies();
 }
-
-// Dialogs that remember what was shown and answer as told.
-class RecordingDialogs : public Dialogs {
-public:
-    QStringList shown;
-    bool acceptUpdate = false;
-    std::optional<bool> updateResult;
-
-    QCoro::Task<bool> showConnectionError() override { shown << QStringLiteral("connection"); co_return true; }
-    QCoro::Task<bool> showDownloadingError() override { shown << QStringLiteral("downloading"); co_return true; }
-    QCoro::Task<bool> showFolderNotWritableError() override { shown << QStringLiteral("folder"); co_return true; }
-    QCoro::Task<bool> showClearQueueDialog() override { shown << QStringLiteral("clear"); co_return false; }
-    QCoro::Task<bool> showMessage(const QString& title, const QString&) override
-    {
-        shown << title;
-        co_return true;
-    }
-    QCoro::Task<void> showUpdateDialog(const QString& version, std::function<QCoro::Task<bool>()> install) override
-    {
-        shown << QStringLiteral("update ") + version;
-        if (acceptUpdate)
-            updateResult = co_await install();
-    }
-};
 
 // A small album of `tracks` tracks as the import would build it.
 inline AlbumPtr makeAlbum(const QString& id, int tracks)

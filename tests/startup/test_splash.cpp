@@ -80,7 +80,7 @@ private slots:
         auto splash = controller();
         QSignalSpy finished(splash.get(), &SplashController::finished);
         QCoro::waitFor(splash->startupCheck());
-        QCOMPARE(dialogs->shown, QStringList({"connection"}));
+        QCOMPARE(dialogs->calls, QStringList({"connection"}));
         QCOMPARE(exits, QList<int>({69}));
         QCOMPARE(finished.count(), 0);
     }
@@ -125,7 +125,7 @@ private slots:
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QCoro::waitFor(controller()->checkUpdates());
 
-        QCOMPARE(dialogs->shown.size(), offered ? 1 : 0);
+        QCOMPARE(dialogs->calls.size(), offered ? 1 : 0);
         QCOMPARE(currentVersion.toString(), Version::parse(running)->toString());
         const HttpRequest request = server.requests().last();
         QCOMPARE(request.header("cache-control"), QByteArray("no-cache"));
@@ -154,7 +154,7 @@ private slots:
         LogCapture log;
         QCoro::waitFor(controller()->checkUpdates());
         QCOMPARE(log.countContaining(record), 1);
-        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(dialogs->calls.isEmpty());
         QCOMPARE(currentVersion.toString(), QStringLiteral("1.0.0"));
     }
 
