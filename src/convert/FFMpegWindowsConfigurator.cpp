@@ -241,6 +241,17 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::setupFFMpeg(ProgressCallback onProg
     }
     const QString archive = archivePath();
 
+    if (QFileInfo::exists(archive)) {
+        log_->info("Using the FFmpeg archive kept at {}", archive);
+        report(0, 0);
+        if (!co_await verifyKept(archive)) {
+            // A kept archive that fails the check is stale (the configured build changed since it
+            // was fetched): it is gone now, and the configured one is fetched in its place rather
+            // than leaving this whole run without FFmpeg.
+            log_->warn("The kept FFmpeg archive does not match the configured build; downloading it again");
+        }
+    }
+
     if (!QFileInfo::exists(archive)) {
         bool downloaded = false;
         try {
@@ -249,13 +260,6 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::setupFFMpeg(ProgressCallback onProg
             log_->error(withError(QStringLiteral("FFmpeg download failed"), e));
         }
         if (!downloaded) {
-            report(0, 0);
-            co_return false;
-        }
-    } else {
-        log_->info("Using the FFmpeg archive kept at {}", archive);
-        report(0, 0);
-        if (!co_await verifyKept(archive)) {
             report(0, 0);
             co_return false;
         }

@@ -239,13 +239,30 @@ private slots:
         QVERIFY(QFile::exists(tempFolder() + "/ffmpeg.zip"));
     }
 
-    void keptArchiveWithWrongDigestIsDeleted()
+    // A kept archive that fails the check is stale: it is deleted, never unpacked, and the
+    // configured archive is fetched in its place.
+    void keptArchiveWithWrongDigestIsReplaced()
     {
         TestHttpServer server;
+        server.serve("/ffmpeg.zip", HttpResponse::file(zipPath));
+        const QByteArray stale = TestHttpServer::patternBytes(3, 4000);
+        test::writeFile(tempFolder() + "/ffmpeg.zip", stale);
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex(zipBytes), kTop);
+        QVERIFY(QCoro::waitFor(configurator.setupFFMpeg(recorder())));
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 1);
+        QCOMPARE(test::readFile(tempFolder() + "/ffmpeg.zip"), zipBytes);
+        QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+        QVERIFY(isZero(reports.last()));
+    }
+
+    void keptArchiveWithWrongDigestAndNoDownloadFails()
+    {
+        TestHttpServer server;
+        server.serve("/ffmpeg.zip", HttpResponse::text("gone", 404));
         test::writeFile(tempFolder() + "/ffmpeg.zip", zipBytes);
         FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex("other"), kTop);
         QVERIFY(!QCoro::waitFor(configurator.setupFFMpeg(recorder())));
-        QCOMPARE(server.requestCount("/ffmpeg.zip"), 0);
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 1);
         QVERIFY(!QFile::exists(tempFolder() + "/ffmpeg.zip"));
         QVERIFY(!QFileInfo::exists(targetFolder() + "/" + kTop));
         QVERIFY(isZero(reports.last()));
