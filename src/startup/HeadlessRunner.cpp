@@ -223,7 +223,7 @@ void HeadlessRunner::onProgress(const AlbumPtr& album, const TrackPtr& track, do
 {
     if (!stderrIsTerminal() || !album || !track)
         return;
-    bars_.insert(album->id + QLatin1Char('/') + track->trackId, progress);
+    bars_.insert(album->id + QLatin1Char('/') + track->trackId, Bar{track->trackTitle, progress});
     if (!lastDraw_.isValid() || lastDraw_.elapsed() > 100) {
         lastDraw_.restart();
         drawBars();
@@ -237,17 +237,11 @@ void HeadlessRunner::drawBars()
     if (drawnBars_ > 0)
         out += "\x1b[" + QByteArray::number(drawnBars_) + "F";
     int lines = 0;
-    for (auto it = bars_.cbegin(); it != bars_.cend(); ++it) {
-        QString name = it.key().section(QLatin1Char('/'), 1);
-        for (const AlbumPtr& album : downloads_->queueList())
-            if (it.key().startsWith(album->id + QLatin1Char('/')))
-                for (const TrackPtr& track : album->tracks)
-                    if (album->id + QLatin1Char('/') + track->trackId == it.key())
-                        name = track->trackTitle;
+    for (const Bar& bar : std::as_const(bars_)) {
         const int width = 30;
-        const int filled = int(it.value() * width);
-        out += "\x1b[2K" + name.left(40).leftJustified(40).toUtf8() + " [" + QByteArray(filled, '#') +
-               QByteArray(width - filled, '.') + "] " + QByteArray::number(int(it.value() * 100)) + "%\n";
+        const int filled = int(bar.progress * width);
+        out += "\x1b[2K" + bar.title.left(40).leftJustified(40).toUtf8() + " [" + QByteArray(filled, '#') +
+               QByteArray(width - filled, '.') + "] " + QByteArray::number(int(bar.progress * 100)) + "%\n";
         ++lines;
     }
     for (int i = lines; i < drawnBars_; ++i)

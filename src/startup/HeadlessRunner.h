@@ -73,7 +73,11 @@ private:
     bool queueing_ = false;
     bool terminal_ = false;
     QHash<QString, QString> lastStates_;        // "albumId/trackId" -> state name
-    QHash<QString, double> bars_;              // running transfers by "title"
+    struct Bar {
+        QString title;
+        double progress = 0;
+    };
+    QHash<QString, Bar> bars_;                 // running transfers by "albumId/trackId"
     int drawnBars_ = 0;
     QElapsedTimer lastDraw_;
     Logger log_;
