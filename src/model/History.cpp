@@ -11,11 +11,20 @@ using Json = nlohmann::ordered_json;
 
 History History::fromAlbums(const QList<AlbumPtr>& list)
 {
-    Json array = Json::array();
+    QStringList texts;
+    texts.reserve(list.size());
     for (const auto& album : list)
-        array.push_back(album->toJson().toStdString());
+        texts << album->toJson();
+    return fromAlbumTexts(texts);
+}
+
+History History::fromAlbumTexts(const QStringList& albumTexts)
+{
+    Json array = Json::array();
+    for (const QString& text : albumTexts)
+        array.push_back(text.toStdString());
     History h;
-    h.albums = QString::fromStdString(array.dump());
+    h.albums = QString::fromStdString(array.dump(-1, ' ', false, Json::error_handler_t::replace));
     return h;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,10 @@ public:
     QString albums = QStringLiteral("[]");
 
     static History fromAlbums(const QList<AlbumPtr>& albums);
+
+    // The same from texts already made with AlbumModel::toJson (kept by the download service).
+
+    static History fromAlbumTexts(const QStringList& albumTexts);
 
     nlohmann::ordered_json toMap() const;
     QString toJson() const;

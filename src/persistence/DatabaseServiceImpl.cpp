@@ -19,11 +19,6 @@ using Json = nlohmann::ordered_json;
 const QString kSettingsKey = QStringLiteral("settings");
 const QString kHistoryKey = QStringLiteral("history");
 
-std::string dump(const Json& value)
-{
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
 DatabaseServiceImpl::DatabaseServiceImpl(QObject* parent)
@@ -234,12 +229,7 @@ QCoro::Task<void> DatabaseServiceImpl::saveHistory(const QList<AlbumPtr>& albums
 
 QCoro::Task<void> DatabaseServiceImpl::saveHistoryTexts(QStringList albumTexts)
 {
-    Json array = Json::array();
-    for (const QString& text : albumTexts)
-        array.push_back(text.toStdString());
-    History history;
-    history.albums = QString::fromStdString(dump(array));
-    store_->write(kHistoryKey, history.toJson().toStdString());
+    store_->write(kHistoryKey, History::fromAlbumTexts(albumTexts).toJson().toStdString());
     co_return;
 }
 
