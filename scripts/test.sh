@@ -1,13 +1,41 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite.
+#
+#   scripts/test.sh [CTEST ARGS...]              the normal build (build/)
+#   scripts/test.sh --sanitize [CTEST ARGS...]   the same suite built with AddressSanitizer and
+#                                                UndefinedBehaviorSanitizer, in build-asan/
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${VORNA_BUILD_DIR:-$root/build}"
+
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=1
+  shift
+fi
 
 bash "$root/scripts/setup.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
+if [ "$sanitize" = 1 ]; then
+  build="${VORNA_SANITIZE_BUILD_DIR:-$root/build-asan}"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF
+  cmake --build "$build" --parallel "$(nproc)"
+
+  # The one suppression file holds every sanitizer's entries; each sanitizer gets its own part.
+  supp="$root/tests/sanitizers.supp"
+  mkdir -p "$build/sanitizers"
+  for kind in leak ubsan; do
+    if [ "$kind" = leak ]; then pattern='^leak:'; else pattern='^(alignment|bool|bounds|enum|float-cast-overflow|function|implicit|nonnull|null|object-size|pointer-overflow|return|shift|signed-integer-overflow|unreachable|vla-bound|vptr):'; fi
+    grep -E "$pattern" "$supp" >"$build/sanitizers/$kind.supp" || true
+  done
+  # A report fails the test that caused it: errors abort, leaks are reported at exit.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+  export LSAN_OPTIONS="suppressions=$build/sanitizers/leak.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="suppressions=$build/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:abort_on_error=1"
+else
+  build="${VORNA_BUILD_DIR:-$root/build}"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build" --parallel "$(nproc)"
+fi
 
 # The credential tests talk to a real Secret Service: a private D-Bus session with its own
 # gnome-keyring, unlocked with a throw-away password, lives only as long as the test run.

@@ -62,23 +62,6 @@ QCoro::Task<void> DownloadServiceImpl::downloadCover(AlbumPtr album)
     co_return;
 }
 
-namespace {
-
-// The last segment of an address taken as a plain path, and its extension from the last dot.
-QString lastSegment(const QString& url)
-{
-    return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString extensionOf(const QString& url)
-{
-    const QString name = lastSegment(url);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot) : QString();
-}
-
-}  // namespace
-
 QCoro::Task<void> DownloadServiceImpl::downloadGoodies(AlbumPtr album)
 {
     if (album->goodies.isEmpty() || !goodiesDownloadOn())
@@ -93,8 +76,7 @@ QCoro::Task<void> DownloadServiceImpl::downloadGoodies(AlbumPtr album)
         if (!goodie->url || goodie->url->isEmpty())
             continue;
         const QString url = *goodie->url;
-        const QString name = goodie->description ? *goodie->description + extensionOf(url) : lastSegment(url);
-        const QString fileName = getValidFilename(name);
+        const QString fileName = naming::goodieFileName(goodie->description, url);
         if (url.startsWith(QLatin1String("//static")))
             goodie->url = QStringLiteral("https:") + url;
         manager_->addJob(makeDownloadJob(*goodie->url, naming::joinPath(folder, fileName), DownloadType::goodie, album,

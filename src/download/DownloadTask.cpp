@@ -1,5 +1,7 @@
 #include "download/DownloadTask.h"
 
+#include "download/ResumeRules.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -45,32 +47,20 @@ namespace {
 // gained nothing there.
 constexpr qint64 kReplyBufferSize = 256 * 1024;
 
-std::optional<qint64> contentLength(const QNetworkReply* reply)
+resume::AnswerHeaders headersOf(const QNetworkReply* reply)
 {
-    if (!reply->hasRawHeader("Content-Length"))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value;
+    resume::AnswerHeaders headers;
+    headers.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->hasRawHeader("Content-Length"))
+        headers.contentLength = reply->rawHeader("Content-Length");
+    if (reply->hasRawHeader("Content-Range"))
+        headers.contentRange = reply->rawHeader("Content-Range");
+    return headers;
 }
 
-// First byte of a "Content-Range: bytes first-last/total" header.
-std::optional<qint64> contentRangeStart(const QNetworkReply* reply)
+std::optional<qint64> contentLength(const QNetworkReply* reply)
 {
-    QByteArray value = reply->rawHeader("Content-Range").trimmed();
-    if (!value.startsWith("bytes "))
-        return std::nullopt;
-    value = value.mid(6);
-    const qsizetype dash = value.indexOf('-');
-    if (dash <= 0)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 first = value.left(dash).trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return first;
+    return resume::contentLength(headersOf(reply).contentLength);
 }
 
 // The reply's error text without the address's query and user part: download addresses carry
@@ -345,7 +335,7 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
         co_return Outcome::done;
     }
     totalLength_ = contentLength(headReply);
-    if (!totalLength_ || *totalLength_ <= 0 || have >= *totalLength_) {
+    if (!resume::canResume(have, totalLength_)) {
         // Nothing to resume against: fetch the whole file again.
         removeFile(partial);
         co_return Outcome::startFresh;
@@ -371,28 +361,29 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
     int status = 0;
     std::optional<qint64> wholeLength;
     auto accept = [&](QNetworkReply* r) {
-        status = statusCode(r);
-        if (status == 206) {
-            if (contentRangeStart(r) == have)
-                return true;
-            // Appending another part than the one asked for would corrupt the file.
+        const resume::AnswerHeaders headers = headersOf(r);
+        status = headers.status;
+        switch (resume::judgeRangeAnswer(headers, have)) {
+        case resume::RangeAnswer::append:
+            return true;
+        case resume::RangeAnswer::otherPart:
             restart = true;
             t->stop();
             return false;
-        }
-        if (status == 200) {
-            // The range was ignored: the body is the whole file, so the file starts over.
+        case resume::RangeAnswer::wholeFile:
             wholeFile = true;
-            wholeLength = contentLength(r);
+            wholeLength = resume::contentLength(headers.contentLength);
             if (!t->file.resize(0)) {
                 t->writeError = t->file.errorString();
                 t->stop();
             }
             return true;
-        }
-        if (status >= 200 && status < 300) {
+        case resume::RangeAnswer::refused:
             t->rejected = true;
             t->stop();
+            return false;
+        case resume::RangeAnswer::errorPage:
+            return false;
         }
         return false;
     };

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Folder and file names of an album's files. Pure functions: nothing here touches the disk.
 // Every path produced uses "/" as separator.
 namespace vorna::naming {
@@ -15,6 +17,10 @@ QString replaceTags(const QString& tmpl, const AlbumModel& album, const TrackMod
 
 // Cleans a goodie's file name. The result is always a single name, never "." or "..".
 QString getValidFilename(const QString& name);
+
+// The file name of a goodie from the store: its description plus the extension of its address,
+// or else the last segment of the address; cleaned with getValidFilename.
+QString goodieFileName(const std::optional<QString>& description, const QString& url);
 
 // Joins two paths with the Windows rules (either slash separates; an absolute second part
 // replaces the first, a root-relative one keeps the first one's drive), then turns every

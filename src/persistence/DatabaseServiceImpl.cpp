@@ -85,14 +85,10 @@ QCoro::Task<Settings*> DatabaseServiceImpl::getSettings()
 {
     QPointer<DatabaseServiceImpl> self(this);
     Settings loaded;
-    const auto stored = store_->read(kSettingsKey);
-    if (!stored || stored->is_null()) {
+    if (auto stored = settingsFromStored(store_->read(kSettingsKey)))
+        loaded = std::move(*stored);
+    else
         loaded = getDefaultSettings();
-    } else if (!stored->is_string()) {
-        throw SettingsError(std::string("settings: expected text, got ") + stored->type_name());
-    } else {
-        loaded = Settings::fromJson(QString::fromStdString(stored->get<std::string>()));
-    }
 
     // The password lives in the credential storage; a value still in the file (written before
     // that) wins for now and moves there at the next save.
@@ -211,14 +207,27 @@ void DatabaseServiceImpl::_keepPasswordForThisRun(const QString& reason)
                          QStringLiteral("CredentialStorageError"), reason));
 }
 
-QList<AlbumPtr> DatabaseServiceImpl::getHistory()
+std::optional<Settings> DatabaseServiceImpl::settingsFromStored(const std::optional<Json>& stored)
 {
-    const auto stored = store_->read(kHistoryKey);
+    if (!stored || stored->is_null())
+        return std::nullopt;
+    if (!stored->is_string())
+        throw SettingsError(std::string("settings: expected text, got ") + stored->type_name());
+    return Settings::fromJson(QString::fromStdString(stored->get<std::string>()));
+}
+
+QList<AlbumPtr> DatabaseServiceImpl::historyFromStored(const std::optional<Json>& stored)
+{
     if (!stored || stored->is_null())
         return {};
     if (!stored->is_string())
         throw ModelError(std::string("history: expected text, got ") + stored->type_name());
     return History::albumsFromStoredText(QString::fromStdString(stored->get<std::string>()));
+}
+
+QList<AlbumPtr> DatabaseServiceImpl::getHistory()
+{
+    return historyFromStored(store_->read(kHistoryKey));
 }
 
 QCoro::Task<void> DatabaseServiceImpl::saveHistory(const QList<AlbumPtr>& albums)

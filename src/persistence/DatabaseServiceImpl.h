@@ -39,6 +39,12 @@ public:
 
     KeyValueStore& store() { return *store_; }
 
+    // The two records as the store keeps them (each a JSON text under its key). Nothing stored
+    // gives nullopt (the defaults apply) or an empty queue; anything else that is not a readable
+    // record throws SettingsError or ModelError.
+    static std::optional<Settings> settingsFromStored(const std::optional<nlohmann::ordered_json>& stored);
+    static QList<AlbumPtr> historyFromStored(const std::optional<nlohmann::ordered_json>& stored);
+
 private:
     QCoro::Task<void> _syncProxyPassword();
     void _writeSettings();

@@ -214,13 +214,9 @@ void KeyValueStore::load()
         corrupted = true;
     }
     if (!corrupted) {
-        try {
-            Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd());
-            if (parsed.is_object()) {
-                map_ = std::move(parsed);
-                return;
-            }
-        } catch (const Json::exception&) {
+        if (auto parsed = parseFile(bytes); parsed && parsed->is_object()) {
+            map_ = std::move(*parsed);
+            return;
         }
     }
 
@@ -230,15 +226,13 @@ void KeyValueStore::load()
     const QByteArray backup = readAll(backupPath_, backupOk);
     if (backupOk && !backup.trimmed().isEmpty()) {
         bool recovered = false;
-        try {
-            Json parsed = Json::parse(backup.constBegin(), backup.constEnd());
-            if (parsed.is_object()) {
-                map_ = std::move(parsed);
+        if (auto parsed = parseFile(backup)) {
+            if (parsed->is_object()) {
+                map_ = std::move(*parsed);
                 recovered = true;
-            } else if (parsed.is_null()) {
+            } else if (parsed->is_null()) {
                 recovered = true;
             }
-        } catch (const Json::exception&) {
         }
         if (!recovered)
             log()->error("Can not recover Corrupted box");
@@ -247,6 +241,15 @@ void KeyValueStore::load()
     }
     if (writeBoth(QByteArray::fromStdString(map_.dump(-1, ' ', false, Json::error_handler_t::replace))))
         ++fileWrites_;
+}
+
+std::optional<KeyValueStore::Json> KeyValueStore::parseFile(const QByteArray& bytes)
+{
+    try {
+        return Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<KeyValueStore::Json> KeyValueStore::read(const QString& key) const

@@ -41,6 +41,11 @@ public:
     void remove(const QString& key);
     Json contents() const { return map_; }
 
+    // The JSON value a store file's bytes hold, or nothing when they are not JSON at all (a file
+    // cut short, damaged or edited by hand). Only an object is a store; the caller decides what
+    // else means.
+    static std::optional<Json> parseFile(const QByteArray& bytes);
+
     // Writes a pending change now instead of waiting for the event loop.
     void flushNow();
     bool hasPendingWrite() const { return flushScheduled_ || unsaved_; }

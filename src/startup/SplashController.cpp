@@ -9,6 +9,7 @@
 #include "platform/PlatformQt.h"
 #include "startup/InstallerVerifier.h"
 #include "startup/StartupService.h"
+#include "startup/UpdateFeed.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -150,23 +151,15 @@ QCoro::Task<void> SplashController::checkUpdates()
             log_->warn("Unable to download updates.json.");
             co_return;
         }
-        const auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
-        const auto& versionValue = json.at("version");
-        const auto& installerValue = json.at("installer");
-        if (!versionValue.is_string() || !installerValue.is_string())
-            throw std::runtime_error("the update feed's \"version\" and \"installer\" must be texts");
-        const QString versionText = QString::fromStdString(versionValue.get<std::string>());
-        const auto online = Version::parse(versionText);
-        if (!online)
-            throw std::runtime_error(("unparsable version " + versionText).toStdString());
-        const QString installer = QString::fromStdString(installerValue.get<std::string>());
+        const UpdateOffer offer = UpdateOffer::fromFeed(body);
+        const QString installer = offer.installer;
 
         currentVersion = getAppVersion();
-        log_->trace("Online version found, v{}", online->toString());
-        if (*online > currentVersion) {
+        log_->trace("Online version found, v{}", offer.version.toString());
+        if (offer.version > currentVersion) {
             log_->trace("New version found, asking user for update");
             // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression twice.
-            const QString offered = online->toString();
+            const QString offered = offer.version.toString();
             std::function<QCoro::Task<bool>()> install = [this, installer]() { return installUpdate(installer); };
             co_await dialogs().showUpdateDialog(offered, install);
         }

@@ -129,14 +129,14 @@ QCoro::Task<Answer> get(QString path, bool acceptCharset, std::optional<StoreTim
     co_return answer;
 }
 
-nlohmann::ordered_json parseBody(const Answer& answer, const char* what)
+nlohmann::ordered_json parseBody(const QByteArray& body, int status, const char* what)
 {
     try {
-        return nlohmann::ordered_json::parse(answer.body.constBegin(), answer.body.constEnd());
+        return nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
     } catch (const nlohmann::json::exception& e) {
         throw StoreError(StoreError::Kind::Body,
                          QStringLiteral("%1 is not JSON: %2").arg(QLatin1String(what), QString::fromUtf8(e.what())),
-                         answer.status);
+                         status);
     }
 }
 
@@ -172,12 +172,17 @@ QCoro::Task<std::optional<QList<wire::Token>>> StoreApiClient::getPurchaseData(Q
         log()->error(withError(QStringLiteral("Get purchases data error"), QStringLiteral("String"), answer.reason));
         co_return std::nullopt;
     }
-    const nlohmann::ordered_json document = parseBody(answer, "Purchase info");
+    co_return readPurchaseReply(answer.body, answer.status);
+}
+
+QList<wire::Token> StoreApiClient::readPurchaseReply(const QByteArray& body, int status)
+{
+    const nlohmann::ordered_json document = parseBody(body, status, "Purchase info");
     try {
-        co_return wire::readPurchaseDocument(document);
+        return wire::readPurchaseDocument(document);
     } catch (const std::exception& e) {
         throw StoreError(StoreError::Kind::Body,
-                         QStringLiteral("Purchase info not readable: ") + QString::fromUtf8(e.what()), answer.status);
+                         QStringLiteral("Purchase info not readable: ") + QString::fromUtf8(e.what()), status);
     }
 }
 
@@ -190,19 +195,24 @@ QCoro::Task<std::optional<QString>> StoreApiClient::getTrackToken(QStringList to
         log()->error(withError(QStringLiteral("Get track token error"), QStringLiteral("String"), answer.reason));
         co_return std::nullopt;
     }
-    const nlohmann::ordered_json document = parseBody(answer, "Track address");
+    co_return readTrackAddressReply(answer.body, answer.status);
+}
+
+std::optional<QString> StoreApiClient::readTrackAddressReply(const QByteArray& body, int status)
+{
+    const nlohmann::ordered_json document = parseBody(body, status, "Track address");
     if (!document.is_object())
         throw StoreError(StoreError::Kind::Body,
                          QStringLiteral("Track address: expected an object, got ") + QLatin1String(document.type_name()),
-                         answer.status);
+                         status);
     const auto url = document.find("url");
     if (url == document.end() || url->is_null())
-        co_return std::nullopt;
+        return std::nullopt;
     if (!url->is_string())
         throw StoreError(StoreError::Kind::Body,
                          QStringLiteral("Track address: \"url\" is not text but ") + QLatin1String(url->type_name()),
-                         answer.status);
-    co_return QString::fromStdString(url->get<std::string>());
+                         status);
+    return QString::fromStdString(url->get<std::string>());
 }
 
 }  // namespace vorna

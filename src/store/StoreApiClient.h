@@ -56,6 +56,12 @@ public:
     // null); none for another 2xx. Throws StoreError like getPurchaseData.
     static QCoro::Task<std::optional<QString>> getTrackToken(QStringList tokens);
 
+    // The bodies of the two answers (status 200), read strictly: anything but the expected
+    // document throws StoreError of kind Body (carrying `status`). No I/O, so that the exact
+    // code that reads the store's answers can be fed hostile bytes directly.
+    static QList<wire::Token> readPurchaseReply(const QByteArray& body, int status = 200);
+    static std::optional<QString> readTrackAddressReply(const QByteArray& body, int status = 200);
+
     // Whether requests may go to `base`: https anywhere, plain http only to this machine.
     static bool isAllowedBase(const QUrl& base);
 };
