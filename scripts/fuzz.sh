@@ -60,7 +60,8 @@ for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
 
   if [ "$replay" = 1 ]; then
-    if "$exe" "${common[@]}" -runs=0 "$seeds" >"$log" 2>&1; then
+    mkdir -p "$build/replay"
+    if "$exe" "${common[@]}" -runs=0 -artifact_prefix="$build/replay/" "$seeds" >"$log" 2>&1; then
       echo "$target: $(find "$seeds" -type f | wc -l) inputs replayed, none failed"
     else
       echo "$target: FAILED on its corpus, see $log"; tail -n 40 "$log"; failed=1

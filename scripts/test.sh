@@ -17,7 +17,10 @@ bash "$root/scripts/setup.sh"
 
 if [ "$sanitize" = 1 ]; then
   build="${VORNA_SANITIZE_BUILD_DIR:-$root/build-asan}"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF
+  # -O1 with line tables: the reports keep their lines, and the tree builds in far less time than
+  # with -O2 -g (the benchmarks are left out: their figures mean nothing under the sanitizers).
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_SANITIZE=ON -DVORNA_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   cmake --build "$build" --parallel "$(nproc)"
 
   # The one suppression file holds every sanitizer's entries; each sanitizer gets its own part.
