@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <limits>
+
 namespace vorna {
 
 using Json = nlohmann::ordered_json;
@@ -57,6 +59,11 @@ AlbumPtr AlbumModel::create(const wire::Album& album, int cdCount, const QString
         a->isPreorder = true;
         a->releaseDate = QString();
     } else {
+        // A release time is a moment in seconds; one too far out to be held in milliseconds is
+        // no date at all, and the record is refused like any other bad field.
+        constexpr qint64 kFurthestSecond = std::numeric_limits<qint64>::max() / 1000;
+        if (*album.releasedAt > kFurthestSecond || *album.releasedAt < -kFurthestSecond)
+            throw ModelError("album " + album.id->toStdString() + ": \"released_at\" out of range");
         const qint64 releaseMs = *album.releasedAt * 1000;
         a->isPreorder = releaseMs > now;
         a->releaseDate = QString::number(QDateTime::fromMSecsSinceEpoch(releaseMs).date().year());

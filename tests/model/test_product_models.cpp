@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace vorna;
 using vorna::test::Json;
 
@@ -106,6 +108,10 @@ private slots:
         QCOMPARE(makeAlbum({{"goodies", Json::array()}})->goodies.size(), 0);
         QVERIFY_THROWS_EXCEPTION(ModelError, makeAlbum({{"id", nullptr}}));
         QVERIFY_THROWS_EXCEPTION(ModelError, makeAlbum({{"title", nullptr}}));
+        // A release time that no clock can hold is a bad field, not an overflow.
+        QVERIFY_THROWS_EXCEPTION(ModelError, makeAlbum({{"released_at", std::numeric_limits<qint64>::max()}}));
+        QVERIFY_THROWS_EXCEPTION(ModelError, makeAlbum({{"released_at", std::numeric_limits<qint64>::min()}}));
+        QCOMPARE(makeAlbum({{"released_at", -86400 * 180}})->releaseDate, QStringLiteral("1969"));  // mid-1969
     }
 
     void createsTrack()
