@@ -23,11 +23,27 @@ const QRegularExpression& tokenParameter()
     return re;
 }
 
+bool isPurchaseScheme(const QString& scheme)
+{
+    return scheme.compare(QLatin1String("vrndl"), Qt::CaseInsensitive) == 0;
+}
+
+// A purchase link can also sit inside another address, in a path that carries it along (a
+// redirect, a link handed to the web shop): it goes there as well.
+QString withoutInnerPurchaseLink(const QString& address)
+{
+    static const QRegularExpression inner(QStringLiteral("vrndl://"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = inner.match(address);
+    if (!m.hasMatch())
+        return address;
+    return address.left(m.capturedStart()) + m.captured() + CrashScrubber::kFiltered;
+}
+
 QString scrubAddress(const QString& scheme, const QString& rest)
 {
-    if (scheme.compare(QLatin1String("vrndl"), Qt::CaseInsensitive) == 0)
+    if (isPurchaseScheme(scheme))
         return scheme + QStringLiteral("://") + CrashScrubber::kFiltered;
-    QString remainder = rest;
+    QString remainder = withoutInnerPurchaseLink(rest);
     bool hadQuery = false;
     const qsizetype cut = remainder.indexOf(QRegularExpression(QStringLiteral("[?#]")));
     if (cut >= 0) {
@@ -87,10 +103,10 @@ QString CrashScrubber::scrubText(const QString& text) const
 
 QString CrashScrubber::scrubUrl(const QUrl& url) const
 {
-    if (url.scheme().compare(QLatin1String("vrndl"), Qt::CaseInsensitive) == 0)
+    if (isPurchaseScheme(url.scheme()))
         return url.scheme() + QStringLiteral("://") + kFiltered;
     const QUrl plain = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    return replaceHome(plain.toString());
+    return withoutInnerPurchaseLink(replaceHome(plain.toString()));
 }
 
 }  // namespace vorna

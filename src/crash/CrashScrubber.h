@@ -8,7 +8,7 @@ namespace vorna {
 
 // Cleans what goes to the crash-report service. Purchase and track tokens and signed download
 // addresses are as good as the purchase itself, and the home folder names the user, so:
-// - "vrndl://…" addresses lose everything after the scheme;
+// - "vrndl://…" addresses, also those inside another address, lose everything after the scheme;
 // - every other address loses its user name, password, query and fragment (the query is shown as
 //   "?[Filtered]");
 // - token-like parameters ("token[]=…", "trackToken=…", "track_token": "…") lose their values;

@@ -159,6 +159,8 @@ private slots:
         QTest::newRow("windows home") << "C:/Users/Alice" << "C:\\Users\\Alice\\Music\\a.flac and C:/Users/Alice/x"
                                       << "~\\Music\\a.flac and ~/x";
         QTest::newRow("filtered twice stays") << h << "token=[Filtered]" << "token=[Filtered]";
+        QTest::newRow("purchase link inside an address") << h << "open https://shop.example/go/vrndl://ab12cd/ now"
+                                                         << "open https://shop.example/go/vrndl://[Filtered] now";
     }
 
     void scrubbing()
@@ -176,6 +178,8 @@ private slots:
         QCOMPARE(scrubber.scrubUrl(QUrl(QStringLiteral("https://u:p@api.example/v4/downloader/info?token[]=abc#x"))),
                  QStringLiteral("https://api.example/v4/downloader/info"));
         QCOMPARE(scrubber.scrubUrl(QUrl(QStringLiteral("vrndl://abc/"))), QStringLiteral("vrndl://[Filtered]"));
+        QCOMPARE(scrubber.scrubUrl(QUrl(QStringLiteral("https://shop.example/go/VRNDL://abc/"))),
+                 QStringLiteral("https://shop.example/go/VRNDL://[Filtered]"));
         QCOMPARE(scrubber.scrubUrl(QUrl::fromLocalFile(QStringLiteral("/home/alice/a b.zip"))), QStringLiteral("file://~/a b.zip"));
     }
 
