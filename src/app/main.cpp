@@ -12,8 +12,8 @@
 #include "persistence/KeyValueStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformQt.h"
-#include "startup/HeadlessRunner.h"
-#include "startup/ServicesBindings.h"
+#include "app/HeadlessRunner.h"
+#include "app/ServicesBindings.h"
 #include "startup/SingleInstance.h"
 #include "startup/VrnListener.h"
 

@@ -5,7 +5,7 @@
 #include "download/DownloadJob.h"
 #include "download/DownloadService.h"
 #include "model/ProductState.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QCoroTask>
 #include <QList>

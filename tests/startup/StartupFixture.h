@@ -9,8 +9,8 @@
 #include "core/Registry.h"
 #include "model/AlbumModel.h"
 #include "persistence/KeyValueStore.h"
-#include "startup/ServicesBindings.h"
-#include "store/WireRecords.h"
+#include "app/ServicesBindings.h"
+#include "wire/WireRecords.h"
 
 #include "RecordingDialogs.h"
 #include "TestHttpServer.h"

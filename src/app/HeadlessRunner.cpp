@@ -1,4 +1,4 @@
-#include "startup/HeadlessRunner.h"
+#include "app/HeadlessRunner.h"
 
 #include "analytics/AnalitycsService.h"
 #include "core/Registry.h"
