@@ -2,6 +2,7 @@
 
 #include "core/Deployment.h"
 #include "core/Globals.h"
+#include "core/NetworkAccess.h"
 #include "platform/PlatformQt.h"
 
 #include <QCryptographicHash>
@@ -163,7 +164,7 @@ FFMpegWindowsConfigurator::FFMpegWindowsConfigurator(QString url, QString sha256
       url(std::move(url)),
       sha256(sha256.trimmed().toLower()),
       topFolder(std::move(topFolder)),
-      network_(new QNetworkAccessManager(this)),
+      network_(NetworkAccess::create(this)),
       log_(getLogger(QStringLiteral("FFMpegWindowsConfigurator")))
 {
 }
