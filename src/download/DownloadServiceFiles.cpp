@@ -45,11 +45,20 @@ QCoro::Task<QString> DownloadServiceImpl::getDownloadFolderPath(AlbumPtr album)
     co_return path;
 }
 
+bool DownloadServiceImpl::queueFileJob(DownloadJobPtr job)
+{
+    if (liveFiles_.contains(job->path))
+        return false;
+    liveFiles_.insert(job->path);
+    manager_->addJob(std::move(job));
+    return true;
+}
+
 QCoro::Task<void> DownloadServiceImpl::downloadCover(AlbumPtr album)
 {
     // Fetched whatever the setting says: the tagging takes the picture from this copy.
     if (album->cover && !album->cover->isEmpty() && !album->coverTmpPath().isEmpty())
-        manager_->addJob(makeDownloadJob(*album->cover, album->coverTmpPath(), DownloadType::cover, album));
+        queueFileJob(makeDownloadJob(*album->cover, album->coverTmpPath(), DownloadType::cover, album));
     co_return;
 }
 
@@ -74,9 +83,8 @@ QCoro::Task<void> DownloadServiceImpl::downloadGoodies(AlbumPtr album)
             goodie->url = QStringLiteral("https:") + url;
             queue_->notifyGoodie(album, goodie, DownloadQueue::Change::Url);
         }
-        manager_->addJob(makeDownloadJob(*goodie->url, naming::joinPath(folder, fileName), DownloadType::goodie, album,
-                                         goodie->id ? std::optional<QString>(QString::number(*goodie->id))
-                                                    : std::nullopt));
+        queueFileJob(makeDownloadJob(*goodie->url, naming::joinPath(folder, fileName), DownloadType::goodie, album,
+                                     goodie->id ? std::optional<QString>(QString::number(*goodie->id)) : std::nullopt));
     }
 }
 

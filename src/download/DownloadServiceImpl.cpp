@@ -345,6 +345,9 @@ QCoro::Task<void> DownloadServiceImpl::onTaskState(DownloadJobPtr job, DownloadS
     QPointer<DownloadServiceImpl> self(this);
     const AlbumPtr album = job->album;
     ProductState s = toProductState(state);
+    if (job->type != DownloadType::track
+        && (state == DownloadState::finished || state == DownloadState::failed || state == DownloadState::canceled))
+        liveFiles_.remove(job->path);
 
     switch (job->type) {
     case DownloadType::track: {
@@ -612,6 +615,7 @@ QCoro::Task<void> DownloadServiceImpl::clearQueued()
     queue_->clear(List::awaiting);
     // Jobs waiting in the manager are gone without a report; nothing is live any more.
     liveTracks_.clear();
+    liveFiles_.clear();
     refreshListCount();
     co_await saveHistory();
 }

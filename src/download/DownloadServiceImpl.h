@@ -110,6 +110,10 @@ private:
     QCoro::Task<void> onTaskState(DownloadJobPtr job, DownloadState state);
     QCoro::Task<void> retryTrack(AlbumPtr album, TrackPtr track, bool claimHeld);
 
+    // Queues a cover or goodie job unless a job for the same file is queued or running already:
+    // a second task would resume the first one's ".partial" while it is still being written.
+    bool queueFileJob(DownloadJobPtr job);
+
     // The last step of an album finishing: its "original" folder (raw downloads and the cover
     // copy used for tagging) goes, unless a copy of the album still works in it.
     void _removeOriginals(const AlbumModel& album);
@@ -136,8 +140,11 @@ private:
     bool concurrencyForced_ = false;
     int savedConcurrency_ = 2;
 
-    // Tracks that a job is queued for, or about to be: one file is never fetched by two tasks.
+    // One file is never fetched by two tasks. Tracks by their ids, claimed before their folders
+    // are made (copies of one album share their track paths and take turns); covers and goodies
+    // by their destination files, while their job is queued or running.
     QSet<QString> liveTracks_;
+    QSet<QString> liveFiles_;
 
     // Keeps each queued album's stored text and shares one store write among close saves.
     HistoryWriter* history_ = nullptr;

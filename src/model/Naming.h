@@ -18,7 +18,8 @@ QString getValidFilename(const QString& name);
 
 // The file name of the goodie at `position` (from 1) of its album, cleaned: its description
 // followed by the extension of its address's last segment, or that last segment when it has no
-// description.
+// description. A name with nothing before its extension (no description and an address ending
+// in "/", or an empty description) becomes "goodie" and the position, with that extension.
 QString goodieFileName(const std::optional<QString>& description, const QString& url, int position);
 
 // Joins two paths with the Windows rules (either slash separates; an absolute second part

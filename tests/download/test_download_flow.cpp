@@ -205,6 +205,19 @@ private slots:
         });
         env.service->setRetryDelay(std::chrono::milliseconds(300));
         AlbumPtr album = env.makeAlbum(QStringLiteral("T1"), QStringLiteral("Twice"), 2);
+        // The cover and a booklet are still on their way when the later walks come: a second
+        // job for either would resume the first one's partial file while it is being written.
+        HttpResponse slowCover = HttpResponse::file(vorna::test::coverFixture());
+        slowCover.delayMs = 800;
+        env.server.serve("/cover.jpg", slowCover);
+        HttpResponse slowBooklet = HttpResponse::text(vorna::test::TestHttpServer::patternBytes(0, 2000));
+        slowBooklet.delayMs = 1500;
+        env.server.serve("/static/t.pdf", slowBooklet);
+        auto booklet = std::make_shared<GoodieModel>();
+        booklet->id = 5;
+        booklet->description = QStringLiteral("Booklet");
+        booklet->url = env.server.url(QStringLiteral("/static/t.pdf"));
+        album->goodies << booklet;
         // The first track fails once, then its fresh address works.
         env.server.serve("/files/T1-1.flac", HttpResponse::text("busy", 503));
         env.server.serve("/v4/downloader/info/track",
@@ -224,8 +237,12 @@ private slots:
         QCOMPARE(getCount(env.server, "/files/T1-1.flac"), 1);
         QCOMPARE(getCount(env.server, "/files/again.flac"), 1);
         QCOMPARE(getCount(env.server, "/files/T1-2.flac"), 1);
+        QCOMPARE(getCount(env.server, "/cover.jpg"), 1);
+        QCOMPARE(getCount(env.server, "/static/t.pdf"), 1);
         QCOMPARE(env.steps().count(QStringLiteral("Downloading Done")), 2);
         QCOMPARE(album->currentState, PS::finished);
+        QCOMPARE(booklet->currentState, PS::finished);
+        QCOMPARE(vorna::test::readFile(env.base + QStringLiteral("/The Band/Twice/goodies/Booklet.pdf")).size(), 2000);
     }
 
     void copiesOfOneAlbumDownloadOneFileAtATime()

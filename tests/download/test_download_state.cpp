@@ -269,6 +269,7 @@ private slots:
         goodie(std::nullopt, QStringLiteral("https://cdn.example/x/notes.txt"));
         goodie(QStringLiteral("Liner: notes?"), QStringLiteral("//cdn.example/y/c.PDF"));
         goodie(QStringLiteral("No address"), std::nullopt);
+        goodie(std::nullopt, QStringLiteral("https://cdn.example/x/"));
         album->outputFolder = env.base + QStringLiteral("/The Band/A/");
         QDir().mkpath(*album->outputFolder);
         // Keep the jobs in the manager's queue, where they can be read.
@@ -277,7 +278,7 @@ private slots:
         QCoro::waitFor(env.service->downloadGoodies(album));
 
         const auto jobs = env.service->downloadManager()->jobQueue();
-        QCOMPARE(jobs.size(), 3);
+        QCOMPARE(jobs.size(), 4);
         const QString folder = env.base + QStringLiteral("/The Band/A/goodies");
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(jobs[0]->url, QStringLiteral("https://static.example/x/b.pdf"));
@@ -288,6 +289,8 @@ private slots:
         QCOMPARE(jobs[1]->path, folder + QStringLiteral("/notes.txt"));
         QCOMPARE(jobs[2]->url, QStringLiteral("//cdn.example/y/c.PDF"));
         QCOMPARE(jobs[2]->path, folder + QStringLiteral("/Liner notes.PDF"));
+        // No name of its own: never the goodies folder itself.
+        QCOMPARE(jobs[3]->path, folder + QStringLiteral("/goodie5"));
         env.service->downloadManager()->clearAll();
     }
 
