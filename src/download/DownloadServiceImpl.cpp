@@ -182,8 +182,7 @@ QCoro::Task<void> DownloadServiceImpl::downloadProduct(AlbumPtr album)
             t->currentState = ProductState::error;
         publishAlbum(album);
         refreshListCount();
-        co_await dialogs().showMessage(QStringLiteral("Error"),
-                                       QStringLiteral("Disk space is insufficient for this download."));
+        co_await dialogs().showMessage(qtTrId("state_error"), qtTrId("notenoughdiskspace"));
         co_return;
     }
     if (!self)
