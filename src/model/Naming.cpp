@@ -201,6 +201,31 @@ QString getValidFilename(const QString& name)
     return safeSegment(text);
 }
 
+namespace {
+
+// The last segment of an address taken as a plain path, and its extension from the last dot.
+QString lastSegment(const QString& url)
+{
+    return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString extensionOf(const QString& url)
+{
+    const QString name = lastSegment(url);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot) : QString();
+}
+
+}  // namespace
+
+QString goodieFileName(const std::optional<QString>& description, const QString& url, int position)
+{
+    const QString extension = extensionOf(url);
+    const QString name = description ? *description + extension : lastSegment(url);
+    Q_UNUSED(position);
+    return getValidFilename(name);
+}
+
 QString joinPath(const QString& a, const QString& b)
 {
     QString result;

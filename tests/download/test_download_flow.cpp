@@ -278,6 +278,33 @@ private slots:
         QCOMPARE(env.service->pendingCount(), 1);
     }
 
+    // A folder that cannot be made stops only its own album: it ends in error with a SEVERE
+    // record, the queue is saved that way, and the next album of the walk still downloads.
+    void uncreatableFolderEndsTheAlbumInError()
+    {
+        DownloadEnv env(QStringLiteral("nofolder"));
+        AlbumPtr blocked = env.makeAlbum(QStringLiteral("N1"), QStringLiteral("Blocked"), 1);
+        AlbumPtr fine = env.makeAlbum(QStringLiteral("N2"), QStringLiteral("Fine"), 1);
+        vorna::test::writeFile(env.base + QStringLiteral("/taken"), "a file");
+        blocked->baseFolder = env.base + QStringLiteral("/taken");
+        env.enqueue({blocked, fine});
+
+        QCoro::waitFor(env.service->downloadProducts());
+        QVERIFY(env.settle());
+
+        QCOMPARE(blocked->currentState, PS::error);
+        QCOMPARE(blocked->tracks[0]->currentState, PS::idle);
+        QVERIFY(env.logs.contains(QStringLiteral("SEVERE DownloadService - Album not started")));
+        QCOMPARE(fine->currentState, PS::finished);
+        QCOMPARE(env.service->pendingCount(), 1);
+        QCOMPARE(env.service->doneCount(), 1);
+        QVERIFY(!env.service->hasWorkInFlight());
+        const QList<AlbumPtr> saved = env.db->getHistory();
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved[0]->currentState, PS::error);
+        QCOMPARE(env.server.requests().size(), 2);  // the second album's cover and track only
+    }
+
     void pauseAndResume()
     {
         DownloadEnv env(QStringLiteral("pause"));
@@ -309,7 +336,8 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             env.server.serve(QStringLiteral("/files/Z1-%1.flac").arg(n).toUtf8(), slow);
         env.enqueue({album});
-        env.service->awaitingList() << env.makeAlbum(QStringLiteral("W1"), QStringLiteral("Waiting"), 1);
+        env.service->queue()->append(DownloadQueue::List::awaiting,
+                                     {env.makeAlbum(QStringLiteral("W1"), QStringLiteral("Waiting"), 1)});
         QCoro::waitFor(env.service->downloadProducts());
         QTRY_COMPARE_WITH_TIMEOUT(album->tracks[0]->currentState, PS::downloading, 10000);
 

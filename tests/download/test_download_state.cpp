@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(afterFirst, 5);
 
         albums[2]->tracks[0]->currentState = PS::downloading;
-        emit env.service->albumChanged(albums[2]);
+        env.service->queue()->notifyTrack(albums[2], albums[2]->tracks[0], DownloadQueue::Change::State);
         QCoro::waitFor(env.service->saveHistory());
         QCOMPARE(writer->serializations(), afterFirst + 1);
         // The change made it to the store all the same.
@@ -170,7 +170,7 @@ private slots:
         AlbumPtr waiting = env.makeAlbum(QStringLiteral("W1"), QStringLiteral("W"), 1);
         AlbumPtr waitingError = env.makeAlbum(QStringLiteral("W2"), QStringLiteral("W"), 1);
         waitingError->currentState = PS::error;
-        env.service->awaitingList() << waiting << waitingError;
+        env.service->queue()->append(DownloadQueue::List::awaiting, {waiting, waitingError});
         env.enqueue(queue);
 
         QCOMPARE(env.service->awaitingCount(), 1);
@@ -232,7 +232,7 @@ private slots:
         AlbumPtr a = env.makeAlbum(QStringLiteral("A1"), QStringLiteral("A"), 1);
         AlbumPtr b = env.makeAlbum(QStringLiteral("B1"), QStringLiteral("B"), 1);
         env.enqueue({a, b});
-        env.service->awaitingList() << a;
+        env.service->queue()->append(DownloadQueue::List::awaiting, {a});
         QCoro::waitFor(env.service->removeAlbum(a));
         QCOMPARE(a->currentState, PS::finished);
         QCOMPARE(env.service->queueList(), QList<AlbumPtr>{b});
