@@ -17,6 +17,7 @@
 #include "app/ServicesBindings.h"
 #include "startup/SingleInstance.h"
 #include "startup/VrnListener.h"
+#include "ui/i18n/AppLocalizations.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
     vorna::initLogger(dataDir);
     vorna::supportDirectoryPath = dataDir;
     vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
+    // The stored language chooses the texts as soon as the settings are read.
+    vorna::installLocaleHook();
 
     if (commandLine.url)
         vorna::pendingToken = vorna::getTokenFromUrl(*commandLine.url);

@@ -231,8 +231,7 @@ QCoro::Task<void> DownloadServiceImpl::downloadProduct(AlbumPtr album)
         }
         queue_->notifyAlbum(album, Change::State);
         refreshListCount();
-        co_await dialogs().showMessage(QStringLiteral("Error"),
-                                       QStringLiteral("Disk space is insufficient for this download."));
+        co_await dialogs().showMessage(qtTrId("state_error"), qtTrId("notenoughdiskspace"));
         co_return;
     }
     if (!self)
