@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     inside(base, album->coverPath(), "cover");
     inside(base, album->coverTmpPath(), "cover copy");
-    const QString goodie = naming::goodieFileName(optionalText(8), text(9));
+    const QString goodie = naming::goodieFileName(optionalText(8), text(9), 1);
     check(!goodie.contains(QLatin1Char('/')) && !goodie.contains(QLatin1Char('\\')), "a goodie name with levels", goodie);
     inside(base, naming::joinPath(album->goodiesFolder(), goodie), "goodie");
     return 0;

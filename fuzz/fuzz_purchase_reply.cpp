@@ -8,7 +8,7 @@
 #include "model/ModelError.h"
 #include "model/TrackModel.h"
 #include "store/StoreApiClient.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 using namespace vorna;
 using vorna::fuzz::check;

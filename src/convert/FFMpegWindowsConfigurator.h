@@ -24,6 +24,8 @@ struct FFMpegProgress {
 
 // Where the FFmpeg executables live, whether they are there, and how to fetch and unpack them.
 // The name is historical: on Linux it provisions the Linux build the deployment names.
+// A deployment without an archive address (a distribution package, which depends on the
+// distribution's FFmpeg) uses the FFmpeg found on the PATH and never downloads one.
 class FFMpegWindowsConfigurator : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +40,11 @@ public:
     const QString sha256;
     const QString topFolder;
 
-    // Empty until initialize() has run.
+    // No archive address: FFmpeg is the one on the PATH.
+    bool usesSystemFFMpeg() const { return url.trimmed().isEmpty(); }
+
+    // Empty until initialize() has run. With the FFmpeg of the PATH, binPath is the folder holding
+    // it, and stays empty while there is none.
     QString tempFolderPath() const { return tempFolderPath_; }
     QString targetPath() const { return targetPath_; }
     QString binPath() const { return binPath_; }
@@ -58,6 +64,7 @@ public:
     static QString extractZipFileIsolate(const QMap<QString, QString>& paths);
 
 private:
+    void findSystemFFMpeg();
     QCoro::Task<bool> download(const QString& archive, const ProgressCallback& onProgress);
     QCoro::Task<bool> verifyKept(const QString& archive);
     bool digestMatches(const QByteArray& actualHex) const;

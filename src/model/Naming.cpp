@@ -218,9 +218,18 @@ QString extensionOf(const QString& url)
 
 }  // namespace
 
-QString goodieFileName(const std::optional<QString>& description, const QString& url)
+QString goodieFileName(const std::optional<QString>& description, const QString& url, int position)
 {
-    return getValidFilename(description ? *description + extensionOf(url) : lastSegment(url));
+    const QString extension = extensionOf(url);
+    const QString name = description ? *description + extension : lastSegment(url);
+    const QString cleaned = getValidFilename(name);
+    const qsizetype dot = cleaned.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot >= 0 ? cleaned.left(dot) : cleaned;
+    if (!stem.trimmed().isEmpty())
+        return cleaned;
+    // Without a name of its own the goodie's path would be the goodies folder itself (or a hidden
+    // file made only of an extension).
+    return getValidFilename(QStringLiteral("goodie%1").arg(position) + extension);
 }
 
 QString joinPath(const QString& a, const QString& b)
