@@ -87,10 +87,29 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // A later start hands its link to the running instance and leaves.
-    vorna::SingleInstance instance;
+    // Without its data folder the program has nowhere to keep its queue, log and tools: stop
+    // here rather than work relative to wherever it was started.
+    QString dataError;
+    const QString dataDir = vorna::applicationDataDirectory(&dataError);
+    if (dataDir.isEmpty()) {
+        printError(QStringLiteral("Cannot start: %1.").arg(dataError));
+        return 2;
+    }
+
+    // A later start hands its link to the running instance and leaves. The link is a purchase
+    // secret: it goes only to an instance of the same user, in a place only that user reaches.
+    QString instanceError;
+    vorna::SingleInstance instance(vorna::SingleInstance::defaultServerName(dataDir, &instanceError));
+    if (instance.serverName().isEmpty()) {
+        printError(QStringLiteral("Cannot start: no private place for the instance socket: %1.").arg(instanceError));
+        return 1;
+    }
     if (instance.sendToRunning(commandLine.url.value_or(QString())))
         return 0;
+    if (!instance.refusedReason().isEmpty()) {
+        printError(QStringLiteral("Cannot start: %1; the link was not handed over.").arg(instance.refusedReason()));
+        return 1;
+    }
     if (!instance.listen()) {
         printError(QStringLiteral("Another instance is starting; try again."));
         return 1;
@@ -107,7 +126,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const QString dataDir = vorna::applicationDataDirectory();
     vorna::initLogger(dataDir);
     vorna::supportDirectoryPath = dataDir;
     vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));

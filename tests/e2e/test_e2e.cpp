@@ -1,3 +1,4 @@
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -5,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <csignal>
@@ -75,6 +77,48 @@ struct Run {
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
+
+// A run against a loopback store of the test's own (the program's event loop is a process of its
+// own, this test's loop keeps answering): returns the exit code; stdout and stderr in `out`/`err`.
+int runAgainst(const QString& deployment, const QString& dataHome, const QStringList& args, QString* out, QString* err)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORNA_DEPLOYMENT", deployment);
+    env.insert("XDG_DATA_HOME", dataHome);
+    p.setProcessEnvironment(env);
+    p.start(program(), args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < 120000)
+        QTest::qWait(50);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Deployment settings whose every service is on loopback; the store at `storeHost`.
+QString writeDeployment(const QString& path, const QString& storeHost)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    writeFile(path, QJsonDocument(QJsonObject{{"storeApiHost", storeHost},
+                                              {"updateHost", closed},
+                                              {"ffmpegArchiveUrl", closed + "/ffmpeg.zip"}})
+                        .toJson());
+    return path;
+}
 
 QString dataDir(const QString& dataHome)
 {
@@ -240,6 +284,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(log)).count("getPurchasedFiles"), 2, 30000);
         first.process.kill();
         first.process.waitForFinished(10000);
+    }
+
+    // Without its data folder the program stops with one message and 2, and writes nowhere else.
+    void missingDataFolderStopsTheStart()
+    {
+        const QString dir = testHome() + "/nodata";
+        QDir(dir).removeRecursively();
+        writeFile(dir + "/file", "a file where a folder should be");
+        const QString deployment = writeDeployment(dir + "/deploy.json", "https://vorna-e2e.invalid");
+        QString out;
+        QString err;
+        const QString cwd = QDir::currentPath();
+        const int code = runAgainst(deployment, dir + "/file/data", {"--headless"}, &out, &err);
+        QCOMPARE(code, 2);
+        QVERIFY2(err.startsWith("Cannot start: the data folder ") && err.count('\n') == 1, qPrintable(err));
+        QVERIFY(!QFileInfo::exists(cwd + "/Vorna"));
+        QVERIFY(!QFileInfo::exists(cwd + "/logs.txt"));
     }
 
     void badArgumentsExitWithTwo_data()
