@@ -18,6 +18,7 @@
 #include "startup/VrnListener.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -33,6 +34,11 @@ namespace {
 void printError(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void printOut(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
 }
 
 #if defined(Q_OS_UNIX)
@@ -74,6 +80,16 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QString::fromLatin1(vorna::kProductName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORNA_VERSION));
 
+    vorna::CommandLine commandLine = vorna::CommandLine::parse(app.arguments().mid(1));
+    if (commandLine.help) {
+        printOut(vorna::CommandLine::usage(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+        return 0;
+    }
+    if (commandLine.version) {
+        printOut(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
+        return 0;
+    }
+
     try {
         vorna::Deployment::setCurrent(vorna::Deployment::load());
     } catch (const vorna::DeploymentError& e) {
@@ -81,7 +97,6 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    vorna::CommandLine commandLine = vorna::CommandLine::parse(app.arguments().mid(1));
     if (!commandLine.validate()) {
         printError(commandLine.error);
         return 2;
@@ -127,6 +142,10 @@ int main(int argc, char** argv)
     }
 
     vorna::initLogger(dataDir);
+    // Headless on a terminal, the progress bars are the output: records below WARNING stay in
+    // the log file unless asked for.
+    if (commandLine.headless && !commandLine.verbose)
+        vorna::setStandardOutputLevel(vorna::level::warning);
     vorna::supportDirectoryPath = dataDir;
     vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
 
@@ -138,7 +157,9 @@ int main(int argc, char** argv)
         vorna::setupCrashReporting(vorna::Deployment::current().crashReportDsn, QCoreApplication::applicationVersion());
 
     auto log = vorna::getLogger(QStringLiteral("Main"));
-    log->info("Starting {} {} (data in {})", QCoreApplication::applicationName(),
+    // FINER: with a crash-report address, records at INFO and above become events, and a start
+    // is not one.
+    log->debug("Starting {} {} (data in {})", QCoreApplication::applicationName(),
               QCoreApplication::applicationVersion(), dataDir);
 
     vorna::ServicesBindings::dependencies();

@@ -3,6 +3,7 @@
 #include "download/DownloadServiceImpl.h"
 
 #include "core/Dialogs.h"
+#include "core/Globals.h"
 #include "model/AlbumModel.h"
 #include "model/Settings.h"
 #include "model/TrackModel.h"
@@ -89,14 +90,18 @@ QCoro::Task<std::optional<QList<AlbumPtr>>> DownloadServiceImpl::getPurchasedFil
     QPointer<DownloadServiceImpl> self(this);
     setIsLoading(true);
     log_->trace("getPurchasedFiles");
+    importFailureReason.clear();
     try {
         const auto data = co_await _getPurchaseData(tokens);
         if (!self)
             co_return std::nullopt;
         if (!data) {
+            importFailureReason = QStringLiteral("the store's reply held no purchase information");
             setIsLoading(false);
             co_return std::nullopt;
         }
+        if (data->isEmpty())
+            importFailureReason = QStringLiteral("the store does not know this link");
         Settings* s = settingsRecord();
         if (!s || !s->defaultAudioFormat || !s->storageLocation)
             throw std::runtime_error("settings not loaded");
@@ -107,11 +112,13 @@ QCoro::Task<std::optional<QList<AlbumPtr>>> DownloadServiceImpl::getPurchasedFil
         for (const auto& token : *data) {
             if (token.metadata.tracks.isEmpty()) {
                 log_->error("No track detected in token");
+                importFailureReason = QStringLiteral("the store's reply lists no tracks for this link");
                 setIsLoading(false);
                 co_return std::nullopt;
             }
             if (token.metadata.albums.isEmpty()) {
                 log_->error("No audio detected in token");
+                importFailureReason = QStringLiteral("the store's reply lists no albums for this link");
                 setIsLoading(false);
                 co_return std::nullopt;
             }
@@ -162,6 +169,8 @@ QCoro::Task<std::optional<QList<AlbumPtr>>> DownloadServiceImpl::getPurchasedFil
     } catch (const std::exception& e) {
         if (self) {
             log_->error(withTrace(withError(QStringLiteral("Purchase import failed"), e)));
+            const auto* storeError = dynamic_cast<const StoreError*>(&e);
+            importFailureReason = storeError ? storeError->reason() : QStringLiteral("the store's reply could not be read");
             setIsLoading(false);
         }
     }
