@@ -65,7 +65,7 @@ QString coverFixture()
     return path;
 }
 
-DownloadEnv::DownloadEnv(const QString& name)
+DownloadEnv::DownloadEnv(const QString& name, int simultaneous)
     : dialogs(std::make_shared<RecordingDialogs>())
 {
     auto& registry = Registry::instance();
@@ -104,7 +104,7 @@ DownloadEnv::DownloadEnv(const QString& name)
     settings->storageLocation = base;
     settings->coverDownload = true;
     settings->goodiesDownload = true;
-    settings->simultaneousDownload = 2;
+    settings->simultaneousDownload = simultaneous;
     service = registry.find<DownloadServiceImpl>(QStringLiteral("DownloadService"));
     service->setRetryDelay(std::chrono::milliseconds(50));
     service->setDriveFullCheck([]() -> QCoro::Task<bool> { co_return false; });

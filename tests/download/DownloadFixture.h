@@ -29,7 +29,8 @@ QString coverFixture();     // a 16x16 JPEG
 // data folder of their own, the store pointed at a loopback server, the settings loaded.
 class DownloadEnv {
 public:
-    explicit DownloadEnv(const QString& name);
+    // `simultaneous` is the saved number of simultaneous downloads the service starts with.
+    explicit DownloadEnv(const QString& name, int simultaneous = 2);
     ~DownloadEnv();
     DownloadEnv(const DownloadEnv&) = delete;
     DownloadEnv& operator=(const DownloadEnv&) = delete;

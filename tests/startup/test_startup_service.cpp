@@ -55,6 +55,18 @@ private slots:
         QVERIFY(!Registry::instance().isBuilt("TagManagerService"));
         QCOMPARE(downloads()->concurrentDownloads(), 2);
         QCOMPARE(downloads(), downloads());
+
+        // The next start uses the saved number (not the default of 2, which proves nothing).
+        Settings* settings = QCoro::waitFor(database()->getSettings());
+        QVERIFY(settings);
+        settings->simultaneousDownload = 4;
+        KeyValueStore::open(supportDirectoryPath, "downloader")->write("settings", settings->toJson().toStdString());
+        Registry::instance().clear();
+        KeyValueStore::closeAll();
+        ServicesBindings::dependencies();
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QVERIFY(QCoro::waitFor(startup->startupCheck()));
+        QCOMPARE(downloads()->concurrentDownloads(), 4);
     }
 
     // A restart brings the queue back: partial files directly in an album's download folder go,
