@@ -1,16 +1,19 @@
 # Helpers shared by every folder of the build.
 
-# vorna_module(NAME DIRS dir... DEPS target...)
+# vorna_module(NAME DIRS dir... DEPS target... [EXCLUDE file...])
 # One static library per subsystem folder; sources are picked up by glob so that adding a file
 # to a subsystem needs no edit here. Together they form the core library `vorna`.
 function(vorna_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS M_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h
       ${PROJECT_SOURCE_DIR}/src/${dir}/*.qrc)
     list(APPEND sources ${dir_sources})
+  endforeach()
+  foreach(excluded IN LISTS M_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${excluded})
   endforeach()
   add_library(vorna_${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(vorna_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -26,7 +29,7 @@ function(vorna_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VORNA_WARNINGS})
-  target_link_libraries(${name} PRIVATE vorna vorna_testsupport Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE vorna vorna_testsupport vorna_servicesupport Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   if(NOT T_TIMEOUT)

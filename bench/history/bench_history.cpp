@@ -119,10 +119,12 @@ Result run(const QString& dir, int finishedAlbums, int tracks, int changes, int 
     QCoro::waitFor(db->getSettings());
     auto* service = registry.find<DownloadServiceImpl>(QStringLiteral("DownloadService"));
 
+    QList<AlbumPtr> finished;
     for (int i = 0; i < finishedAlbums; ++i)
-        service->queueList().append(makeAlbum(i, tracks, ProductState::finished));
+        finished.append(makeAlbum(i, tracks, ProductState::finished));
+    service->queue()->append(DownloadQueue::List::queue, finished);
     AlbumPtr active = makeAlbum(99999, tracks, ProductState::pending);
-    service->queueList().append(active);
+    service->queue()->append(DownloadQueue::List::queue, {active});
     QCoro::waitFor(service->saveHistory());
     QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(200)));
 
@@ -139,7 +141,7 @@ Result run(const QString& dir, int finishedAlbums, int tracks, int changes, int 
         t->currentState = cycle[(done / tracks) % 4];
         active->currentState = t->currentState;
         if (mode == Mode::cached) {
-            emit service->albumChanged(active);
+            service->queue()->notifyTrack(active, t, DownloadQueue::Change::State);
             service->_refreshAlbumState(active);
         } else {
             // What every change cost before: the whole queue serialized again each time.

@@ -1,5 +1,7 @@
 #include "analytics/MixpanelClient.h"
 
+#include "core/NetworkAccess.h"
+
 #include <QDateTime>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,6 +17,7 @@ MixpanelClient::MixpanelClient(QString token, QUrl endpoint, ErrorCallback onErr
     , token_(std::move(token))
     , endpoint_(std::move(endpoint))
     , onError_(std::move(onError))
+    , network_(NetworkAccess::create(this))
 {
 }
 
@@ -47,7 +50,7 @@ QCoro::Task<bool> MixpanelClient::track(QString event, Json properties)
     request.setTransferTimeout(30000);
 
     const ErrorCallback onError = onError_;
-    QPointer<QNetworkReply> reply = network_.post(request, encode(event, std::move(properties)));
+    QPointer<QNetworkReply> reply = network_->post(request, encode(event, std::move(properties)));
     co_await reply.data();
     if (!reply)  // the client went away with its network access
         co_return false;

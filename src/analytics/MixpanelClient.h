@@ -37,7 +37,7 @@ private:
     QString token_;
     QUrl endpoint_;
     ErrorCallback onError_;
-    QNetworkAccessManager network_;
+    QNetworkAccessManager* network_;
 };
 
 }  // namespace vorna

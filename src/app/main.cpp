@@ -3,6 +3,7 @@
 // downloads, without a window (the window joins this sequence with the interface).
 
 #include "core/Deployment.h"
+#include "core/Detached.h"
 #include "crash/CrashReporter.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
@@ -12,10 +13,11 @@
 #include "persistence/KeyValueStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformQt.h"
-#include "startup/HeadlessRunner.h"
-#include "startup/ServicesBindings.h"
+#include "app/HeadlessRunner.h"
+#include "app/ServicesBindings.h"
 #include "startup/SingleInstance.h"
 #include "startup/VrnListener.h"
+#include "ui/i18n/AppLocalizations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -148,6 +150,8 @@ int main(int argc, char** argv)
         vorna::setStandardOutputLevel(vorna::level::warning);
     vorna::supportDirectoryPath = dataDir;
     vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
+    // The stored language chooses the texts as soon as the settings are read.
+    vorna::installLocaleHook();
 
     if (commandLine.url)
         vorna::pendingToken = vorna::getTokenFromUrl(*commandLine.url);
@@ -169,9 +173,14 @@ int main(int argc, char** argv)
     auto* runner = new vorna::HeadlessRunner(commandLine, dialogs, &app);
     QObject::connect(runner, &vorna::HeadlessRunner::finished, &app, [](int code) { QCoreApplication::exit(code); });
 #if defined(Q_OS_UNIX)
-    watchStopSignals(&app, [runner] { runner->interrupt(); });
+    watchStopSignals(&app, [runner, log] {
+        vorna::detached(runner->interrupt(), log, QStringLiteral("Interrupted run not saved"),
+                        [] { QCoreApplication::exit(130); });
+    });
 #endif
-    QMetaObject::invokeMethod(runner, [runner] { runner->run(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(runner, [runner, log] {
+        vorna::detached(runner->run(), log, QStringLiteral("Headless run failed"), [] { QCoreApplication::exit(1); });
+    }, Qt::QueuedConnection);
 
     const int code = app.exec();
     vorna::Registry::instance().clear();

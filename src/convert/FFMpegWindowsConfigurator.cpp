@@ -2,6 +2,7 @@
 
 #include "core/Deployment.h"
 #include "core/Globals.h"
+#include "core/NetworkAccess.h"
 #include "core/NetworkWatchdog.h"
 #include "core/PrivateFolder.h"
 #include "platform/PlatformQt.h"
@@ -14,6 +15,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -197,7 +199,7 @@ FFMpegWindowsConfigurator::FFMpegWindowsConfigurator(QString url, QString sha256
       url(std::move(url)),
       sha256(sha256.trimmed().toLower()),
       topFolder(std::move(topFolder)),
-      network_(new QNetworkAccessManager(this)),
+      network_(NetworkAccess::create(this)),
       log_(getLogger(QStringLiteral("FFMpegWindowsConfigurator")))
 {
 }
@@ -233,14 +235,25 @@ QCoro::Task<> FFMpegWindowsConfigurator::initialize()
     const QString dataDir = supportDirectoryPath.isEmpty() ? applicationDataDirectory() : supportDirectoryPath;
     tempFolderPath_ = QDir(QDir(dataDir).filePath(QStringLiteral("tmp"))).filePath(QStringLiteral("ffmpeg"));
     targetPath_ = QDir(QDir(dataDir).filePath(appName)).filePath(QStringLiteral("ffmpeg"));
-    binPath_ = QDir(QDir(targetPath_).filePath(topFolder)).filePath(QStringLiteral("bin"));
+    if (usesSystemFFMpeg())
+        findSystemFFMpeg();
+    else
+        binPath_ = QDir(QDir(targetPath_).filePath(topFolder)).filePath(QStringLiteral("bin"));
     co_return;
+}
+
+void FFMpegWindowsConfigurator::findSystemFFMpeg()
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(ffmpegExecutableName());
+    binPath_ = ffmpeg.isEmpty() ? QString() : QFileInfo(ffmpeg).absolutePath();
 }
 
 QCoro::Task<bool> FFMpegWindowsConfigurator::isFFMpegPresent()
 {
-    if (binPath_.isEmpty())
+    if (binPath_.isEmpty() || usesSystemFFMpeg())
         co_await initialize();
+    if (binPath_.isEmpty())
+        co_return false;
     const QDir bin(binPath_);
     co_return QFileInfo(bin.filePath(ffmpegExecutableName())).isFile() &&
         QFileInfo(bin.filePath(ffprobeExecutableName())).isFile();
@@ -267,8 +280,18 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::setupFFMpeg(ProgressCallback onProg
             onProgress(FFMpegProgress{total, received});
     };
 
-    if (binPath_.isEmpty() || tempFolderPath_.isEmpty())
+    if (binPath_.isEmpty() || tempFolderPath_.isEmpty() || usesSystemFFMpeg())
         co_await initialize();
+    if (usesSystemFFMpeg()) {
+        // Nothing to fetch: the system's package manager provides FFmpeg, or nothing does.
+        report(0, 0);
+        if (co_await isFFMpegPresent()) {
+            log_->info("Using the FFmpeg found on the PATH in {}", binPath_);
+            co_return true;
+        }
+        log_->error("No FFmpeg archive is configured and no FFmpeg with ffprobe beside it is on the PATH");
+        co_return false;
+    }
     // The archive is unpacked and its programs run on every conversion: it is kept where no other
     // user of the machine can put or swap a file.
     QString privateError;

@@ -24,6 +24,8 @@ struct FFMpegProgress {
 
 // Where the FFmpeg executables live, whether they are there, and how to fetch and unpack them.
 // The name is historical: on Linux it provisions the Linux build the deployment names.
+// A deployment without an archive address (a distribution package, which depends on the
+// distribution's FFmpeg) uses the FFmpeg found on the PATH and never downloads one.
 class FFMpegWindowsConfigurator : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +40,12 @@ public:
     const QString sha256;
     const QString topFolder;
 
-    // Empty until initialize() has run. The archive folder is "tmp/ffmpeg" in the application
-    // data directory, private to the user (see setupFFMpeg).
+    // No archive address: FFmpeg is the one on the PATH.
+    bool usesSystemFFMpeg() const { return url.trimmed().isEmpty(); }
+
+    // Empty until initialize() has run. With the FFmpeg of the PATH, binPath is the folder holding
+    // it, and stays empty while there is none. The archive folder is "tmp/ffmpeg" in the
+    // application data directory, private to the user (see setupFFMpeg).
     QString tempFolderPath() const { return tempFolderPath_; }
     QString targetPath() const { return targetPath_; }
     QString binPath() const { return binPath_; }
@@ -71,6 +77,7 @@ public:
     static void setAfterDigestCheckHookForTests(std::function<void(const QString&)> hook);
 
 private:
+    void findSystemFFMpeg();
     QCoro::Task<bool> download(const QString& archive, const ProgressCallback& onProgress);
     bool digestMatches(const QByteArray& actualHex) const;
     QCoro::Task<Unpacked> verifyAndUnpack(const QString& archive);

@@ -1,6 +1,9 @@
 #include "core/Deployment.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
@@ -96,16 +99,28 @@ Deployment Deployment::defaults()
 
 Deployment Deployment::loadFrom(const QString& overrideFile)
 {
+    return loadFrom(QStringList{overrideFile});
+}
+
+Deployment Deployment::loadFrom(const QStringList& overrideFiles)
+{
     Deployment d = defaults();
-    if (!overrideFile.isEmpty())
-        apply(d, readJsonFile(overrideFile, QStringLiteral("file \"%1\"").arg(overrideFile)),
-              QStringLiteral("file \"%1\"").arg(overrideFile));
+    for (const QString& file : overrideFiles) {
+        if (!file.isEmpty())
+            apply(d, readJsonFile(file, QStringLiteral("file \"%1\"").arg(file)), QStringLiteral("file \"%1\"").arg(file));
+    }
     return d;
+}
+
+QString Deployment::packagedFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("deployment.json"));
 }
 
 Deployment Deployment::load()
 {
-    return loadFrom(qEnvironmentVariable("VORNA_DEPLOYMENT"));
+    const QString packaged = packagedFile();
+    return loadFrom({QFileInfo::exists(packaged) ? packaged : QString(), qEnvironmentVariable("VORNA_DEPLOYMENT")});
 }
 
 const Deployment& Deployment::current()

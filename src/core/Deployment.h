@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -12,8 +13,9 @@ public:
 };
 
 // Values that belong to a build and its deployment, not to the user: hosts, archive digests,
-// service tokens. Defaults are compiled in and point at reserved ".example" hosts; the JSON file
-// named by VORNA_DEPLOYMENT replaces any of them.
+// service tokens. Defaults are compiled in and point at reserved ".example" hosts. A package may
+// ship "deployment.json" beside the executable, and the JSON file named by VORNA_DEPLOYMENT
+// replaces any value again; each file replaces only the keys it holds.
 struct Deployment {
     QString storeApiHost;
     QString updateHost;
@@ -34,11 +36,15 @@ struct Deployment {
     // Base of every store API request.
     QString storeApiBase() const { return storeApiHost + QStringLiteral("/v4"); }
 
-    // The compiled-in defaults, overridden by the file of VORNA_DEPLOYMENT when it is set.
-    // Throws DeploymentError naming the file (and the key) when the file is unusable.
+    // The compiled-in defaults, overridden by the packaged file when there is one, then by the file
+    // of VORNA_DEPLOYMENT when it is set. Throws DeploymentError naming the file (and the key) when
+    // a file is unusable.
     static Deployment load();
     static Deployment loadFrom(const QString& overrideFile);
+    static Deployment loadFrom(const QStringList& overrideFiles);
     static Deployment defaults();
+    // "deployment.json" in the folder of the running executable; its absence is not an error.
+    static QString packagedFile();
 
     // The values in force for this process (defaults until setCurrent).
     static const Deployment& current();

@@ -1,6 +1,7 @@
 #include "crash/CrashReporter.h"
 
 #include "core/HttpBreadcrumbs.h"
+#include "core/NetworkAccess.h"
 #include "core/Logger.h"
 #include "platform/PlatformQt.h"
 
@@ -166,7 +167,7 @@ CrashReporter::CrashReporter(CrashReporterOptions options, QObject* parent)
     }
     osName_ = vorna::osName();
     osVersion_ = osVersionText();
-    network_ = new QNetworkAccessManager(this);
+    network_ = NetworkAccess::create(this);
     gate_ = std::make_shared<Gate>();
     gate_->target = this;
     sink_ = std::make_shared<LogSink>(gate_, options_.attachStacktrace);

@@ -1,5 +1,7 @@
 #include "download/DownloadManager.h"
 
+#include "core/NetworkAccess.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -26,7 +28,7 @@ void removeIfExists(const QString& path, const Logger& log)
 
 DownloadManager::DownloadManager(QObject* parent)
     : QObject(parent)
-    , network_(new QNetworkAccessManager(this))
+    , network_(NetworkAccess::create(this))
     , log_(getLogger(QStringLiteral("DownloadManager")))
 {
 }

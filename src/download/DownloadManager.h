@@ -47,8 +47,6 @@ public:
     const QList<DownloadTask*>& activeTasks() const { return activeTasks_; }
     const QList<DownloadJobPtr>& jobQueue() const { return jobQueue_; }
 
-    QNetworkAccessManager* network() const { return network_; }
-
 signals:
     // The task stream.
     void taskStarted(vorna::DownloadTask* task);

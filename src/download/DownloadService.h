@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Registry.h"
+#include "download/DownloadQueue.h"
 #include "model/ModelTypes.h"
 
 #include <QList>
@@ -13,7 +14,8 @@
 namespace vorna {
 
 // The download queue and the awaiting list with their counters, and the commands on them.
-// The screens and the headless mode read the observables below.
+// The screens and the headless mode read the observables below; the lists themselves belong to
+// the DownloadQueue, whose signals tell every row that is inserted, removed, moved or changed.
 class DownloadService : public Service {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -24,7 +26,7 @@ class DownloadService : public Service {
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(int concurrentDownloads READ concurrentDownloads NOTIFY concurrentDownloadsChanged)
 public:
-    using Service::Service;
+    explicit DownloadService(QObject* parent = nullptr);
 
     bool isLoading() const { return isLoading_; }
     int awaitingCount() const { return awaitingCount_; }
@@ -34,10 +36,10 @@ public:
     bool isPaused() const { return isPaused_; }
     int concurrentDownloads() const { return concurrentDownloads_; }
 
-    // The lists are changed in place; after a change the owner emits the list's signal
-    // (queueListChanged / awaitingListChanged), and albumChanged for a single album.
-    QList<AlbumPtr>& queueList() { return queueList_; }
-    QList<AlbumPtr>& awaitingList() { return awaitingList_; }
+    // The two lists, read-only: they change only through the queue owner.
+    const QList<AlbumPtr>& queueList() const { return queue_->queue(); }
+    const QList<AlbumPtr>& awaitingList() const { return queue_->awaiting(); }
+    DownloadQueue* queue() const { return queue_; }
 
     // Purchase import.
     virtual QCoro::Task<void> updateOrderProducts(QString token) = 0;
@@ -67,9 +69,11 @@ signals:
     void countsChanged();
     void isPausedChanged();
     void concurrentDownloadsChanged();
+    // Relayed from the queue owner: rows of the list were inserted, removed or moved.
     void queueListChanged();
     void awaitingListChanged();
-    // One album (in either list) changed state, size or one of its tracks or goodies.
+    // Relayed from the queue owner: one album changed state, size or one of its tracks or
+    // goodies (DownloadQueue::albumTouched).
     void albumChanged(const vorna::AlbumPtr& album);
     // Transfer progress of one track (0.0 to 1.0), for progress displays.
     void trackProgress(const vorna::AlbumPtr& album, const vorna::TrackPtr& track, double progress);
@@ -89,8 +93,7 @@ protected:
         emit countsChanged();
     }
 
-    QList<AlbumPtr> queueList_;
-    QList<AlbumPtr> awaitingList_;
+    DownloadQueue* queue_;
 
 private:
     bool isLoading_ = false;
@@ -104,5 +107,3 @@ private:
 
 }  // namespace vorna
 
-Q_DECLARE_METATYPE(vorna::AlbumPtr)
-Q_DECLARE_METATYPE(vorna::TrackPtr)

@@ -10,6 +10,7 @@
 #include "model/Settings.h"
 #include "model/TrackModel.h"
 #include "tagging/TagManagerService.h"
+#include "tagging/TrackTags.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,16 +18,6 @@
 #include <stdexcept>
 
 namespace vorna {
-
-QString DownloadServiceImpl::replaceTags(const QString& tmpl, const AlbumModel& album, const TrackModel* track) const
-{
-    return naming::replaceTags(tmpl, album, track);
-}
-
-QString DownloadServiceImpl::getValidFilename(const QString& name) const
-{
-    return naming::getValidFilename(name);
-}
 
 QCoro::Task<QString> DownloadServiceImpl::getDestinationFolderPath(AlbumPtr album, TrackPtr track)
 {
@@ -54,30 +45,22 @@ QCoro::Task<QString> DownloadServiceImpl::getDownloadFolderPath(AlbumPtr album)
     co_return path;
 }
 
+bool DownloadServiceImpl::queueFileJob(DownloadJobPtr job)
+{
+    if (liveFiles_.contains(job->path))
+        return false;
+    liveFiles_.insert(job->path);
+    manager_->addJob(std::move(job));
+    return true;
+}
+
 QCoro::Task<void> DownloadServiceImpl::downloadCover(AlbumPtr album)
 {
     // Fetched whatever the setting says: the tagging takes the picture from this copy.
     if (album->cover && !album->cover->isEmpty() && !album->coverTmpPath().isEmpty())
-        manager_->addJob(makeDownloadJob(*album->cover, album->coverTmpPath(), DownloadType::cover, album));
+        queueFileJob(makeDownloadJob(*album->cover, album->coverTmpPath(), DownloadType::cover, album));
     co_return;
 }
-
-namespace {
-
-// The last segment of an address taken as a plain path, and its extension from the last dot.
-QString lastSegment(const QString& url)
-{
-    return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString extensionOf(const QString& url)
-{
-    const QString name = lastSegment(url);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot) : QString();
-}
-
-}  // namespace
 
 QCoro::Task<void> DownloadServiceImpl::downloadGoodies(AlbumPtr album)
 {
@@ -89,19 +72,20 @@ QCoro::Task<void> DownloadServiceImpl::downloadGoodies(AlbumPtr album)
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         throw std::runtime_error("cannot create the folder " + folder.toStdString());
 
+    int position = 0;
     for (const auto& goodie : std::as_const(album->goodies)) {
+        ++position;
         if (!goodie->url || goodie->url->isEmpty())
             continue;
         const QString url = *goodie->url;
-        const QString name = goodie->description ? *goodie->description + extensionOf(url) : lastSegment(url);
-        const QString fileName = getValidFilename(name);
-        if (url.startsWith(QLatin1String("//static")))
+        const QString fileName = naming::goodieFileName(goodie->description, url, position);
+        if (url.startsWith(QLatin1String("//static"))) {
             goodie->url = QStringLiteral("https:") + url;
-        manager_->addJob(makeDownloadJob(*goodie->url, naming::joinPath(folder, fileName), DownloadType::goodie, album,
-                                         goodie->id ? std::optional<QString>(QString::number(*goodie->id))
-                                                    : std::nullopt));
+            queue_->notifyGoodie(album, goodie, DownloadQueue::Change::Url);
+        }
+        queueFileJob(makeDownloadJob(*goodie->url, naming::joinPath(folder, fileName), DownloadType::goodie, album,
+                                     goodie->id ? std::optional<QString>(QString::number(*goodie->id)) : std::nullopt));
     }
-    markAlbumChanged(album);
 }
 
 QCoro::Task<bool> DownloadServiceImpl::writeTags(AlbumPtr album, TrackPtr track, QString convertedPath)
@@ -110,25 +94,7 @@ QCoro::Task<bool> DownloadServiceImpl::writeTags(AlbumPtr album, TrackPtr track,
     TagValues values;
     try {
         tagger = Registry::instance().find<TagManagerService>(QStringLiteral("TagManagerService"));
-        values.path = convertedPath;
-        values.albumTitle = album->title;
-        values.albumArtist = album->artist.value_or(QString());
-        values.artist = track->trackArtist.value_or(QString());
-        values.composer = track->trackComposer.value_or(QString());
-        values.copyright = track->copyright.value_or(QString());
-        values.year = track->releaseDate.value_or(QString());
-        values.discNumber = track->trackDisc ? QString::number(*track->trackDisc) : QString();
-        values.discTotal = album->cdCount != 0 ? QString::number(album->cdCount) : QString();
-        values.genre = track->trackGenre.value_or(QString());
-        values.isrc = track->isrc.value_or(QString());
-        const QString cover = album->coverTmpPath();
-        if (!cover.isEmpty())
-            values.coverFile = cover;
-        values.title = track->trackTitle;
-        values.trackId = track->trackId;
-        values.trackNumber = QString::number(track->trackNumber);
-        values.trackTotal = album->trackCount ? QString::number(*album->trackCount) : QString();
-        values.work = track->trackWork.value_or(QString());
+        values = tagValuesFor(*album, *track, convertedPath);
     } catch (const std::exception& e) {
         step(*track, QStringLiteral("Adding MetaData"), QStringLiteral("Failed"));
         log_->error(withError(QStringLiteral("Tags not written"), e));

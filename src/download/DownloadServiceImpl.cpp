@@ -1,12 +1,14 @@
 #include "download/DownloadServiceImpl.h"
 
 #include "analytics/AnalitycsService.h"
+#include "core/Detached.h"
 #include "core/Dialogs.h"
 #include "core/Utils.h"
 #include "download/DownloadManager.h"
 #include "download/DownloadTask.h"
 #include "download/HistoryWriter.h"
 #include "model/AlbumModel.h"
+#include "model/AlbumState.h"
 #include "model/GoodieModel.h"
 #include "model/Naming.h"
 #include "model/Settings.h"
@@ -21,11 +23,12 @@
 
 #include <qcorotimer.h>
 
-#include <algorithm>
-
 namespace vorna {
 
 namespace {
+
+using Change = DownloadQueue::Change;
+using List = DownloadQueue::List;
 
 ProductState toProductState(DownloadState state)
 {
@@ -38,20 +41,6 @@ ProductState toProductState(DownloadState state)
     case DownloadState::canceled: return ProductState::canceled;
     }
     return ProductState::error;
-}
-
-bool isStartable(ProductState s)
-{
-    return s == ProductState::idle || s == ProductState::paused || s == ProductState::error
-        || s == ProductState::canceled;
-}
-
-// States in which a track still has work under way that reads or writes its album's "original"
-// folder: a transfer, a conversion or a tagging.
-bool usesOriginalFolder(ProductState s)
-{
-    return s == ProductState::pending || s == ProductState::downloading || s == ProductState::paused
-        || s == ProductState::downloaded || s == ProductState::converting || s == ProductState::converted;
 }
 
 TrackPtr findTrack(const AlbumModel& album, const QString& trackId)
@@ -76,8 +65,14 @@ DownloadServiceImpl::DownloadServiceImpl(QObject* parent)
     history_ = new HistoryWriter(this);
     driveFullCheck_ = [] { return utils::isDriveFull(); };
 
-    // Whoever changes a queued album announces it; its stored text is then made again.
-    connect(this, &DownloadService::albumChanged, this, [this](const AlbumPtr& album) { markAlbumChanged(album); });
+    // The stored text of an album is made again after any change to it, and never taken from
+    // an earlier album of the same id.
+    connect(queue_, &DownloadQueue::albumTouched, this,
+            [this](const AlbumPtr& album, DownloadQueue::Changes) { history_->forget(album->id); });
+    connect(queue_, &DownloadQueue::albumsInserted, this, [this](List list, int first, int last) {
+        for (int i = first; i <= last; ++i)
+            history_->forget(queue_->albums(list).at(i)->id);
+    });
 }
 
 DownloadServiceImpl::~DownloadServiceImpl()
@@ -101,7 +96,9 @@ void DownloadServiceImpl::onInit()
     setConcurrentDownloads(n);
     connect(manager_, &DownloadManager::taskStarted, this, &DownloadServiceImpl::downloadStateChanged);
     savedConcurrency_ = concurrentDownloads();
-    connect(converter_, &AudioConvertService::converted, this, [this](const ConvertJob& job) { trackConverted(job); });
+    connect(converter_, &AudioConvertService::converted, this, [this](const ConvertJob& job) {
+        spawnForAlbum(trackConverted(job), job.album, QStringLiteral("Converted track not handled"));
+    });
 }
 
 Settings* DownloadServiceImpl::settingsRecord() const
@@ -127,14 +124,61 @@ void DownloadServiceImpl::step(const TrackModel& track, const QString& stepName,
                                   track.isrc.value_or(QString()), stepName, status);
 }
 
-void DownloadServiceImpl::publishAlbum(const AlbumPtr& album)
+QString DownloadServiceImpl::trackKey(const AlbumModel& album, const TrackModel& track)
 {
-    emit albumChanged(album);
+    return album.id + QLatin1Char('/') + track.trackId;
 }
 
-void DownloadServiceImpl::markAlbumChanged(const AlbumPtr& album)
+bool DownloadServiceImpl::isClaimed(const AlbumModel& album, const TrackModel& track) const
 {
-    history_->forget(album.get());
+    return liveTracks_.contains(trackKey(album, track));
+}
+
+void DownloadServiceImpl::claim(const AlbumModel& album, const TrackModel& track)
+{
+    liveTracks_.insert(trackKey(album, track));
+}
+
+void DownloadServiceImpl::releaseClaim(const AlbumModel& album, const TrackModel& track)
+{
+    liveTracks_.remove(trackKey(album, track));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures of work nobody waits for
+
+void DownloadServiceImpl::failAlbum(const AlbumPtr& album)
+{
+    if (!album)
+        return;
+    album->currentState = ProductState::error;
+    queue_->notifyAlbum(album, Change::State);
+    refreshListCount();
+    detached(saveHistory(), log_, QStringLiteral("History not saved"));
+}
+
+QCoro::Task<void> DownloadServiceImpl::guardAlbum(QCoro::Task<void> work, AlbumPtr album, QString what)
+{
+    QPointer<DownloadServiceImpl> self(this);
+    bool failed = false;
+    try {
+        co_await std::move(work);
+    } catch (const std::exception& e) {
+        if (self)
+            log_->error(withError(what, e));
+        failed = true;
+    }
+    if (failed && self)
+        failAlbum(album);
+}
+
+void DownloadServiceImpl::spawnForAlbum(QCoro::Task<void> work, const AlbumPtr& album, QString what)
+{
+    QPointer<DownloadServiceImpl> self(this);
+    detached(std::move(work), log_, std::move(what), [self, album] {
+        if (self)
+            self->failAlbum(album);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -146,13 +190,13 @@ QCoro::Task<void> DownloadServiceImpl::downloadProducts()
     setIsPaused(false);
     // The list may grow (or shrink) while we wait for an album; each album is judged when its
     // turn comes.
-    for (int i = 0; i < queueList_.size(); ++i) {
-        AlbumPtr album = queueList_.at(i);
-        if (!isStartable(album->currentState))
+    for (int i = 0; i < queueList().size(); ++i) {
+        AlbumPtr album = queueList().at(i);
+        if (!albumstate::isStartable(album->currentState))
             continue;
         int copies = 0;
-        for (const auto& other : std::as_const(queueList_))
-            if (isStartable(other->currentState) && other->vornaId == album->vornaId)
+        for (const auto& other : queueList())
+            if (albumstate::isStartable(other->currentState) && other->vornaId == album->vornaId)
                 ++copies;
         if (copies > 1) {
             // Copies of one album write to the same paths: one file at a time until they are done.
@@ -161,7 +205,10 @@ QCoro::Task<void> DownloadServiceImpl::downloadProducts()
             updateConcurrentDl(1);
             concurrencyForced_ = true;
         }
-        co_await downloadProduct(album);
+        // An album that cannot be started (its folders cannot be made, say) ends in error; the
+        // walk goes on with the next one.
+        QCoro::Task<void> started = guardAlbum(downloadProduct(album), album, QStringLiteral("Album not started"));
+        co_await std::move(started);
         if (!self)
             co_return;
     }
@@ -172,18 +219,19 @@ QCoro::Task<void> DownloadServiceImpl::downloadProduct(AlbumPtr album)
     QPointer<DownloadServiceImpl> self(this);
     album->downloadFolder = co_await getDownloadFolderPath(album);
     album->outputFolder = co_await getDestinationFolderPath(album);
-    publishAlbum(album);
+    queue_->notifyAlbum(album, Change::Paths);
 
     if (co_await driveFullCheck_()) {
         if (!self)
             co_return;
         album->currentState = ProductState::error;
-        for (const auto& t : std::as_const(album->tracks))
+        for (const auto& t : std::as_const(album->tracks)) {
             t->currentState = ProductState::error;
-        publishAlbum(album);
+            queue_->notifyTrack(album, t, Change::State);
+        }
+        queue_->notifyAlbum(album, Change::State);
         refreshListCount();
-        co_await dialogs().showMessage(QStringLiteral("Error"),
-                                       QStringLiteral("Disk space is insufficient for this download."));
+        co_await dialogs().showMessage(qtTrId("state_error"), qtTrId("notenoughdiskspace"));
         co_return;
     }
     if (!self)
@@ -210,19 +258,19 @@ QCoro::Task<bool> DownloadServiceImpl::queueTrack(AlbumPtr album, TrackPtr track
 {
     if (track->currentState != ProductState::idle && track->currentState != ProductState::error) {
         if (claimHeld)
-            releaseClaim(track.get());
+            releaseClaim(*album, *track);
         co_return false;
     }
     // Several walks (and automatic retries) may reach the same track while it waits for its
     // folders below; only the first one that gets here queues it.
-    if (!claimHeld && liveTracks_.contains(track.get()))
+    if (!claimHeld && isClaimed(*album, *track))
         co_return false;
     if (!track->downloadUrl || track->downloadUrl->isEmpty()) {
         log_->error("Download url not set");
-        releaseClaim(track.get());
+        releaseClaim(*album, *track);
         co_return false;
     }
-    liveTracks_.insert(track.get());
+    claim(*album, *track);
 
     QPointer<DownloadServiceImpl> self(this);
     QString outputFolder;
@@ -232,40 +280,30 @@ QCoro::Task<bool> DownloadServiceImpl::queueTrack(AlbumPtr album, TrackPtr track
         Settings* s = settingsRecord();
         if (!s || !s->fileStructure)
             throw std::runtime_error("settings not loaded");
-        name = replaceTags(*s->fileStructure, *album, track.get()) + track->extension.value_or(QString());
+        name = naming::replaceTags(*s->fileStructure, *album, track.get()) + track->extension.value_or(QString());
         outputFolder = co_await getDestinationFolderPath(album, track);
         downloadFolder = co_await getDownloadFolderPath(album);
     } catch (...) {
         if (self)
-            releaseClaim(track.get());
+            releaseClaim(*album, *track);
         throw;
     }
     if (!self)
         co_return false;
 
-    AlbumPtr queued;
-    for (const auto& a : std::as_const(queueList_))
-        if (a->id == album->id) {
-            queued = a;
-            break;
-        }
-    TrackPtr target = queued ? findTrack(*queued, track->trackId) : TrackPtr();
+    // The queue's own objects are the ones the job reports to.
+    const AlbumPtr queued = queue_->find(List::queue, album->id);
+    const TrackPtr target = queued ? findTrack(*queued, track->trackId) : TrackPtr();
     if (!queued || !target) {
-        releaseClaim(track.get());
+        releaseClaim(*album, *track);
         co_return false;
-    }
-    if (target != track) {
-        // Another object stands for this track in the queue: it is the one the job reports to.
-        releaseClaim(track.get());
-        if (!claimHeld && liveTracks_.contains(target.get()))
-            co_return false;
-        liveTracks_.insert(target.get());
     }
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (queued->currentState == ProductState::idle || queued->currentState == ProductState::error) {
         queued->currentState = ProductState::pending;
         queued->downloadDate = now;
+        queue_->notifyAlbum(queued, Change::State | Change::Date);
     }
     target->currentState = ProductState::pending;
     target->downloadFolder = downloadFolder;
@@ -276,7 +314,7 @@ QCoro::Task<bool> DownloadServiceImpl::queueTrack(AlbumPtr album, TrackPtr track
 
     manager_->addJob(makeDownloadJob(*target->downloadUrl, target->downloadFullPath(), DownloadType::track,
                                      queued, target->trackId));
-    publishAlbum(queued);
+    queue_->notifyTrack(queued, target, Change::State | Change::Paths | Change::Date);
     refreshListCount();
     co_return true;
 }
@@ -288,12 +326,16 @@ void DownloadServiceImpl::downloadStateChanged(DownloadTask* task)
 {
     // Keep the job, not the task: the manager deletes a task once it has ended.
     const DownloadJobPtr job = task->job();
-    connect(task, &DownloadTask::stateChanged, this, [this, job](DownloadState state) { onTaskState(job, state); });
+    connect(task, &DownloadTask::stateChanged, this, [this, job](DownloadState state) {
+        spawnForAlbum(onTaskState(job, state), job->album, QStringLiteral("Transfer state not handled"));
+    });
     if (job->type == DownloadType::track && job->id) {
         const TrackPtr track = findTrack(*job->album, *job->id);
         if (track)
-            connect(task, &DownloadTask::progressChanged, this,
-                    [this, album = job->album, track](double p) { emit trackProgress(album, track, p); });
+            connect(task, &DownloadTask::progressChanged, this, [this, album = job->album, track](double p) {
+                queue_->notifyProgress(album, track, p);
+                emit trackProgress(album, track, p);
+            });
     }
 }
 
@@ -302,6 +344,9 @@ QCoro::Task<void> DownloadServiceImpl::onTaskState(DownloadJobPtr job, DownloadS
     QPointer<DownloadServiceImpl> self(this);
     const AlbumPtr album = job->album;
     ProductState s = toProductState(state);
+    if (job->type != DownloadType::track
+        && (state == DownloadState::finished || state == DownloadState::failed || state == DownloadState::canceled))
+        liveFiles_.remove(job->path);
 
     switch (job->type) {
     case DownloadType::track: {
@@ -310,28 +355,30 @@ QCoro::Task<void> DownloadServiceImpl::onTaskState(DownloadJobPtr job, DownloadS
             co_return;
         track->currentState = s;
         album->currentState = s;
-        publishAlbum(album);
+        queue_->notifyTrack(album, track, Change::State);
+        queue_->notifyAlbum(album, Change::State);
         if (s == ProductState::downloaded) {
-            releaseClaim(track.get());
+            releaseClaim(*album, *track);
             step(*track, QStringLiteral("Downloading"), QStringLiteral("Done"));
             track->currentState = ProductState::converting;
+            queue_->notifyTrack(album, track, Change::State);
             converter_->addToConvertionQueue(ConvertJob{album, track, std::nullopt});
         } else if (s == ProductState::error) {
-            if (track->retryCount >= 2) {
-                releaseClaim(track.get());
+            if (!retryPolicy_.shouldRetry(*track)) {
+                releaseClaim(*album, *track);
                 step(*track, QStringLiteral("Downloading"), QStringLiteral("Failed"));
             } else {
                 step(*track, QStringLiteral("Downloading"), QStringLiteral("Retry"));
-                co_await QCoro::sleepFor(retryDelay_);
+                co_await QCoro::sleepFor(retryPolicy_.delay());
                 if (!self)
                     co_return;
-                track->retryCount += 1;
+                retryPolicy_.countRetry(*track);
                 co_await retryTrack(album, track, true);
                 if (!self)
                     co_return;
             }
         } else if (s == ProductState::canceled) {
-            releaseClaim(track.get());
+            releaseClaim(*album, *track);
         }
         break;
     }
@@ -344,13 +391,16 @@ QCoro::Task<void> DownloadServiceImpl::onTaskState(DownloadJobPtr job, DownloadS
             }
         if (!goodie)
             co_return;
+        DownloadQueue::Changes what = Change::State;
         if (s == ProductState::downloaded) {
             goodie->size = QString::number(QFileInfo(job->path).size());
             s = ProductState::finished;
+            what |= Change::Size;
         }
         goodie->currentState = s;
         album->currentState = s;
-        publishAlbum(album);
+        queue_->notifyGoodie(album, goodie, what);
+        queue_->notifyAlbum(album, Change::State);
         break;
     }
     case DownloadType::cover: {
@@ -380,36 +430,37 @@ QCoro::Task<void> DownloadServiceImpl::retryTrack(AlbumPtr album, TrackPtr track
 {
     QPointer<DownloadServiceImpl> self(this);
     track->currentState = ProductState::idle;
-    publishAlbum(album);
+    queue_->notifyTrack(album, track, Change::State);
     try {
         if (track->token) {
             const auto url = co_await getTrackToken(QStringList(*track->token));
             if (!self)
                 co_return;
-            if (url)
+            if (url) {
                 track->downloadUrl = *url;
+                queue_->notifyTrack(album, track, Change::Url);
+            }
         }
         co_await queueTrack(album, track, claimHeld);
     } catch (const std::exception& e) {
         if (!self)
             co_return;
-        releaseClaim(track.get());
+        releaseClaim(*album, *track);
         log_->error(withError(QStringLiteral("Retry of track ") + track->trackId + QStringLiteral(" failed"), e));
     }
 }
 
 QCoro::Task<void> DownloadServiceImpl::retryAlbum(QString albumId)
 {
-    for (const auto& album : std::as_const(queueList_)) {
-        if (album->id != albumId)
-            continue;
-        for (const auto& t : std::as_const(album->tracks))
-            if (t->currentState == ProductState::error)
-                t->currentState = ProductState::idle;
-        publishAlbum(album);
-        co_await downloadProducts();
+    const AlbumPtr album = queue_->find(List::queue, albumId);
+    if (!album)
         co_return;
-    }
+    for (const auto& t : std::as_const(album->tracks))
+        if (t->currentState == ProductState::error) {
+            t->currentState = ProductState::idle;
+            queue_->notifyTrack(album, t, Change::State);
+        }
+    co_await downloadProducts();
 }
 
 QCoro::Task<void> DownloadServiceImpl::trackConverted(ConvertJob job)
@@ -419,6 +470,7 @@ QCoro::Task<void> DownloadServiceImpl::trackConverted(ConvertJob job)
     const TrackPtr track = job.track;
     if (!album || !track)
         co_return;
+    DownloadQueue::Changes what = Change::State;
     if (!job.convertedPath || !QFileInfo::exists(*job.convertedPath)) {
         step(*track, QStringLiteral("Converting"), QStringLiteral("Failed"));
         const QString raw = track->downloadFullPath();
@@ -431,6 +483,7 @@ QCoro::Task<void> DownloadServiceImpl::trackConverted(ConvertJob job)
             co_return;
         if (tagged) {
             track->size = QString::number(QFileInfo(*job.convertedPath).size());
+            what |= Change::Size;
             step(*track, QStringLiteral("Converting"), QStringLiteral("Done"));
             track->currentState = ProductState::finished;
             step(*track, QStringLiteral("Finish"), QStringLiteral("Done"));
@@ -439,93 +492,50 @@ QCoro::Task<void> DownloadServiceImpl::trackConverted(ConvertJob job)
             track->currentState = ProductState::error;
         }
     }
-    publishAlbum(album);
-    _refreshAlbumState(album);
+    queue_->notifyTrack(album, track, what);
+    spawnForAlbum(_refreshAlbumState(album), album, QStringLiteral("Album state not refreshed"));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Album state
 
-bool DownloadServiceImpl::originalFolderInUse(const AlbumModel& album) const
+void DownloadServiceImpl::_removeOriginals(const AlbumModel& album)
 {
-    // Copies of one album share their folders; one copy finishing must not pull the originals
-    // away from a copy still downloading or converting them.
-    for (const auto& other : queueList_) {
-        if (other.get() == &album || other->downloadFolder != album.downloadFolder)
-            continue;
-        for (const auto& t : std::as_const(other->tracks))
-            if (usesOriginalFolder(t->currentState))
-                return true;
-    }
-    return false;
+    // Every track is tagged by now (a track finishes only after its tagging), so nothing of
+    // this album reads the originals or the cover copy any more.
+    if (!album.downloadFolder || album.downloadFolder->isEmpty()
+        || albumstate::originalFolderInUse(album, queueList()))
+        return;
+    QDir dir(*album.downloadFolder);
+    if (dir.exists())
+        dir.removeRecursively();
 }
 
 ProductState DownloadServiceImpl::_getAlbumState(AlbumModel& album)
 {
-    const bool goodies = goodiesDownloadOn();
-    if (goodies)
-        for (const auto& g : std::as_const(album.goodies))
-            if (g->currentState == ProductState::error)
-                return ProductState::error;
-    for (const auto& t : std::as_const(album.tracks))
-        if (t->currentState == ProductState::error)
-            return ProductState::error;
-    const bool tracksPending = std::all_of(album.tracks.cbegin(), album.tracks.cend(),
-                                           [](const TrackPtr& t) { return t->currentState == ProductState::pending; });
-    const bool goodiesPending = !goodies
-        || std::all_of(album.goodies.cbegin(), album.goodies.cend(),
-                       [](const GoodiePtr& g) { return g->currentState == ProductState::pending; });
-    if (tracksPending && goodiesPending)
-        return ProductState::pending;
-    for (const auto& t : std::as_const(album.tracks))
-        if (t->currentState != ProductState::finished)
-            return ProductState::inprogress;
-
-    // Every track is tagged by now (a track finishes only after its tagging), so nothing of
-    // this album reads the originals or the cover copy any more.
-    if (album.downloadFolder && !album.downloadFolder->isEmpty() && !originalFolderInUse(album)) {
-        QDir dir(*album.downloadFolder);
-        if (dir.exists())
-            dir.removeRecursively();
-    }
-    return ProductState::finished;
+    const ProductState state = albumstate::compute(album, goodiesDownloadOn());
+    if (state == ProductState::finished)
+        _removeOriginals(album);
+    return state;
 }
 
 QCoro::Task<void> DownloadServiceImpl::_refreshAlbumState(AlbumPtr album)
 {
     QPointer<DownloadServiceImpl> self(this);
     try {
+        DownloadQueue::Changes what = Change::State;
         album->currentState = _getAlbumState(*album);
         if (album->currentState == ProductState::finished) {
-            qint64 total = 0;
-            auto add = [&total](const std::optional<QString>& size) {
-                bool ok = false;
-                const qint64 v = size.value_or(QString()).toLongLong(&ok);
-                if (!ok)
-                    throw std::runtime_error("size is not a number");
-                total += v;
-            };
-            for (const auto& t : std::as_const(album->tracks))
-                if (t->currentState == ProductState::finished)
-                    add(t->size);
-            for (const auto& g : std::as_const(album->goodies))
-                if (g->currentState == ProductState::finished)
-                    add(g->size);
-            album->size = QString::number(total);
+            const auto size = albumstate::finishedSize(*album);
+            if (!size)
+                throw std::runtime_error("size is not a number");
+            album->size = QString::number(*size);
+            what |= Change::Size;
         }
-        markAlbumChanged(album);
+        queue_->notifyAlbum(album, what);
         co_await saveHistory();
-        if (!self)
+        if (!self || !queue_->find(List::queue, album->id))
             co_return;
-        bool found = false;
-        for (const auto& a : std::as_const(queueList_))
-            if (a->id == album->id) {
-                found = true;
-                break;
-            }
-        if (!found)
-            co_return;
-        publishAlbum(album);
         refreshListCount();
     } catch (const std::exception& e) {
         if (self)
@@ -538,23 +548,9 @@ QCoro::Task<void> DownloadServiceImpl::_refreshAlbumState(AlbumPtr album)
 
 void DownloadServiceImpl::refreshListCount()
 {
-    int awaiting = 0;
-    for (const auto& a : std::as_const(awaitingList_))
-        if (a->currentState == ProductState::idle)
-            ++awaiting;
-    int pending = 0, active = 0, done = 0;
-    for (const auto& a : std::as_const(queueList_)) {
-        const ProductState s = a->currentState;
-        if (s == ProductState::idle || s == ProductState::pending || s == ProductState::paused || s == ProductState::error)
-            ++pending;
-        if (s != ProductState::idle && s != ProductState::paused && s != ProductState::finished
-            && s != ProductState::error && s != ProductState::canceled)
-            ++active;
-        if (s == ProductState::finished || s == ProductState::canceled)
-            ++done;
-    }
-    setCounts(awaiting, pending, active, done);
-    if (active == 0 && concurrencyForced_) {
+    const auto c = albumstate::count(awaitingList(), queueList());
+    setCounts(c.awaiting, c.pending, c.active, c.done);
+    if (c.active == 0 && concurrencyForced_) {
         updateConcurrentDl(savedConcurrency_);
         concurrencyForced_ = false;
     }
@@ -568,16 +564,10 @@ void DownloadServiceImpl::updateConcurrentDl(int n)
 
 QCoro::Task<void> DownloadServiceImpl::resetState()
 {
-    for (const auto& album : std::as_const(queueList_)) {
-        if (album->currentState == ProductState::inprogress || album->currentState == ProductState::pending)
-            album->currentState = ProductState::idle;
-        for (const auto& t : std::as_const(album->tracks))
-            if (t->currentState != ProductState::finished && t->currentState != ProductState::error
-                && t->currentState != ProductState::canceled)
-                t->currentState = ProductState::idle;
-        markAlbumChanged(album);
-    }
-    emit queueListChanged();
+    const QList<AlbumPtr> albums = queueList();
+    for (const auto& album : albums)
+        if (albumstate::resetForRestart(*album))
+            queue_->notifyAlbum(album, Change::State | Change::Items);
     refreshListCount();
     co_return;
 }
@@ -587,11 +577,10 @@ QCoro::Task<void> DownloadServiceImpl::removeAlbum(AlbumPtr album)
     for (const auto& t : std::as_const(album->tracks))
         removeTrack(t);
     album->currentState = ProductState::finished;
-    queueList_.removeAll(album);
-    awaitingList_.removeAll(album);
-    history_->forget(album.get());
-    emit queueListChanged();
-    emit awaitingListChanged();
+    queue_->notifyAlbum(album, Change::State);
+    // Every copy of the object, in either list.
+    while (queue_->remove(List::queue, album->id)) {}
+    while (queue_->remove(List::awaiting, album->id)) {}
     refreshListCount();
     co_await saveHistory();
 }
@@ -621,38 +610,31 @@ QCoro::Task<void> DownloadServiceImpl::clearQueued()
     setIsPaused(false);
     manager_->clearAll();
     converter_->clearConvertionQueue();
-    queueList_.clear();
-    awaitingList_.clear();
+    queue_->clear(List::queue);
+    queue_->clear(List::awaiting);
     // Jobs waiting in the manager are gone without a report; nothing is live any more.
     liveTracks_.clear();
-    emit queueListChanged();
-    emit awaitingListChanged();
+    liveFiles_.clear();
     refreshListCount();
     co_await saveHistory();
 }
 
 QCoro::Task<void> DownloadServiceImpl::clearFinished()
 {
-    queueList_.erase(std::remove_if(queueList_.begin(), queueList_.end(),
-                                    [](const AlbumPtr& a) {
-                                        return a->currentState == ProductState::finished
-                                            || a->currentState == ProductState::canceled
-                                            || a->currentState == ProductState::error;
-                                    }),
-                     queueList_.end());
-    emit queueListChanged();
+    queue_->removeIf(List::queue, [](const AlbumModel& a) {
+        return a.currentState == ProductState::finished || a.currentState == ProductState::canceled
+            || a.currentState == ProductState::error;
+    });
     refreshListCount();
     co_await saveHistory();
 }
 
 void DownloadServiceImpl::sortByTitle()
 {
-    auto byTitle = [](const AlbumPtr& a, const AlbumPtr& b) { return a->title < b->title; };
-    std::stable_sort(queueList_.begin(), queueList_.end(), byTitle);
+    queue_->sort(List::queue, [](const AlbumPtr& a, const AlbumPtr& b) { return a->title < b->title; });
     if (sortAscending_)
-        std::reverse(queueList_.begin(), queueList_.end());
+        queue_->reverse(List::queue);
     sortAscending_ = !sortAscending_;
-    emit queueListChanged();
 }
 
 bool DownloadServiceImpl::hasWorkInFlight() const
@@ -660,7 +642,7 @@ bool DownloadServiceImpl::hasWorkInFlight() const
     if (!manager_->jobQueue().isEmpty() || !manager_->activeTasks().isEmpty() || !liveTracks_.isEmpty()
         || history_->hasPending())
         return true;
-    for (const auto& album : queueList_)
+    for (const auto& album : queueList())
         for (const auto& t : std::as_const(album->tracks))
             if (t->currentState == ProductState::downloaded || t->currentState == ProductState::converting)
                 return true;
@@ -674,8 +656,8 @@ QCoro::Task<void> DownloadServiceImpl::saveHistory()
 {
     co_await history_->save([this] {
         QStringList texts;
-        texts.reserve(queueList_.size());
-        for (const auto& album : std::as_const(queueList_))
+        texts.reserve(queueList().size());
+        for (const auto& album : queueList())
             texts.append(history_->text(album));
         return texts;
     }, [this](QStringList texts) { return db_->saveHistoryTexts(std::move(texts)); });

@@ -4,18 +4,16 @@
 #include "core/Logger.h"
 #include "download/DownloadJob.h"
 #include "download/DownloadService.h"
+#include "download/RetryPolicy.h"
 #include "model/ProductState.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include <qcorotask.h>
@@ -29,9 +27,14 @@ class DownloadTask;
 class HistoryWriter;
 class Settings;
 
-// The download queue and the awaiting list: imports purchases, hands every file of a queued
+// The download flow: imports purchases into the awaiting list, hands every file of a queued
 // album to the download manager, follows each task, sends finished tracks through conversion and
 // tagging, retries failed transfers, derives each album's state and keeps the queue saved.
+// The lists belong to the queue owner (DownloadService::queue()); this class tells it every
+// change it makes to an album.
+//
+// Files: DownloadServiceImpl.cpp (walk, task events, album states, commands),
+// DownloadServiceFiles.cpp (folders, cover, goodies, tags), DownloadServiceImport.cpp (import).
 class DownloadServiceImpl : public DownloadService {
     Q_OBJECT
 public:
@@ -71,18 +74,15 @@ public:
     // Follows one task of the manager until it ends.
     void downloadStateChanged(DownloadTask* task);
 
-    // ---- naming
-    QString replaceTags(const QString& tmpl, const AlbumModel& album, const TrackModel* track) const;
-    QString getValidFilename(const QString& name) const;
-    // Create the folder they return.
+    // ---- folders (created), cover, goodies, tags
     QCoro::Task<QString> getDestinationFolderPath(AlbumPtr album, TrackPtr track = {});
     QCoro::Task<QString> getDownloadFolderPath(AlbumPtr album);
-
-    // ---- cover, goodies, tags
     QCoro::Task<void> downloadCover(AlbumPtr album);
     QCoro::Task<void> downloadGoodies(AlbumPtr album);
     QCoro::Task<bool> writeTags(AlbumPtr album, TrackPtr track, QString convertedPath);
 
+    // The album's state by the rules of its parts; an album found finished also gives up its
+    // "original" folder (_removeOriginals).
     ProductState _getAlbumState(AlbumModel& album);
     QCoro::Task<void> _refreshAlbumState(AlbumPtr album);
 
@@ -90,13 +90,10 @@ public:
     HistoryWriter* historyWriter() const { return history_; }
     bool concurrencyForced() const { return concurrencyForced_; }
     int savedConcurrency() const { return savedConcurrency_; }
-
-    // Any change made to a queued album outside this service must be announced with
-    // albumChanged, so that the next save writes it (stored texts are kept per album).
-    void markAlbumChanged(const AlbumPtr& album);
+    RetryPolicy& retryPolicy() { return retryPolicy_; }
 
     // ---- seams for tests
-    void setRetryDelay(std::chrono::milliseconds delay) { retryDelay_ = delay; }
+    void setRetryDelay(std::chrono::milliseconds delay) { retryPolicy_.setDelay(delay); }
     void setDriveFullCheck(std::function<QCoro::Task<bool>()> check) { driveFullCheck_ = std::move(check); }
 
 signals:
@@ -109,12 +106,29 @@ private:
     bool coverDownloadOn() const;
     bool goodiesDownloadOn() const;
     void step(const TrackModel& track, const QString& stepName, const QString& status);
-    void publishAlbum(const AlbumPtr& album);
     QCoro::Task<bool> queueTrack(AlbumPtr album, TrackPtr track, bool claimHeld);
     QCoro::Task<void> onTaskState(DownloadJobPtr job, DownloadState state);
     QCoro::Task<void> retryTrack(AlbumPtr album, TrackPtr track, bool claimHeld);
-    bool originalFolderInUse(const AlbumModel& album) const;
-    void releaseClaim(const TrackModel* track) { liveTracks_.remove(track); }
+
+    // Queues a cover or goodie job unless a job for the same file is queued or running already:
+    // a second task would resume the first one's ".partial" while it is still being written.
+    bool queueFileJob(DownloadJobPtr job);
+
+    // The last step of an album finishing: its "original" folder (raw downloads and the cover
+    // copy used for tagging) goes, unless a copy of the album still works in it.
+    void _removeOriginals(const AlbumModel& album);
+
+    // Work on one album that failed with an exception: logged at SEVERE, the album ends in
+    // error and the queue is saved.
+    void failAlbum(const AlbumPtr& album);
+    QCoro::Task<void> guardAlbum(QCoro::Task<void> work, AlbumPtr album, QString what);
+    void spawnForAlbum(QCoro::Task<void> work, const AlbumPtr& album, QString what);
+
+    // Claims of tracks that have a job queued, or are about to: "albumId/trackId".
+    static QString trackKey(const AlbumModel& album, const TrackModel& track);
+    bool isClaimed(const AlbumModel& album, const TrackModel& track) const;
+    void claim(const AlbumModel& album, const TrackModel& track);
+    void releaseClaim(const AlbumModel& album, const TrackModel& track);
 
     Logger log_;
     DatabaseService* db_ = nullptr;
@@ -126,13 +140,16 @@ private:
     bool concurrencyForced_ = false;
     int savedConcurrency_ = 2;
 
-    // Tracks that a job is queued for, or about to be: one file is never fetched by two tasks.
-    QSet<const TrackModel*> liveTracks_;
+    // One file is never fetched by two tasks. Tracks by their ids, claimed before their folders
+    // are made (copies of one album share their track paths and take turns); covers and goodies
+    // by their destination files, while their job is queued or running.
+    QSet<QString> liveTracks_;
+    QSet<QString> liveFiles_;
 
     // Keeps each queued album's stored text and shares one store write among close saves.
     HistoryWriter* history_ = nullptr;
 
-    std::chrono::milliseconds retryDelay_{5000};
+    RetryPolicy retryPolicy_;
     std::function<QCoro::Task<bool>()> driveFullCheck_;
 };
 

@@ -20,10 +20,10 @@ HistoryWriter::HistoryWriter(QObject* parent)
 
 QString HistoryWriter::text(const AlbumPtr& album)
 {
-    auto it = cache_.find(album.get());
+    auto it = cache_.find(album->id);
     if (it == cache_.end()) {
         ++serializations_;
-        it = cache_.insert(album.get(), Cached{album, album->toJson(), 0});
+        it = cache_.insert(album->id, Cached{album->toJson(), 0});
     }
     it->seen = started_;
     return it->text;

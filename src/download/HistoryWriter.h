@@ -30,9 +30,9 @@ public:
     // gathers the album texts (through text()) when the write happens; `write` hands them over.
     QCoro::Task<void> save(Collect collect, Write write);
 
-    // The stored text of the album, made again only after forget().
+    // The stored text of the album, made again only after forget() of its id.
     QString text(const AlbumPtr& album);
-    void forget(const AlbumModel* album) { cache_.remove(album); }
+    void forget(const QString& albumId) { cache_.remove(albumId); }
 
     bool hasPending() const { return timer_.isActive(); }
     // Writes a pending save now. Waiting callers are released only when `notify` is set.
@@ -55,11 +55,10 @@ private:
     QCoro::Task<void> runWrite(bool notify);
 
     struct Cached {
-        AlbumPtr pin;  // keeps the address from being reused by another album while cached
         QString text;
         quint64 seen = 0;
     };
-    QHash<const AlbumModel*, Cached> cache_;
+    QHash<QString, Cached> cache_;  // by album id
     Collect collect_;
     Write write_;
     QTimer timer_;

@@ -4,7 +4,7 @@
 #include "model/ModelTypes.h"
 #include "model/ProductState.h"
 #include "model/TrackModel.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QList>
 #include <QString>

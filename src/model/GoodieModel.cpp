@@ -1,6 +1,6 @@
 #include "model/GoodieModel.h"
 
-#include "model/JsonFields.h"
+#include "wire/JsonFields.h"
 #include "model/ModelError.h"
 #include "model/ModelJson.h"
 

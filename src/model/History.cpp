@@ -1,7 +1,7 @@
 #include "model/History.h"
 
 #include "model/AlbumModel.h"
-#include "model/JsonFields.h"
+#include "wire/JsonFields.h"
 #include "model/ModelError.h"
 #include "model/ModelJson.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/JsonFields.h"
+#include "wire/JsonFields.h"
 #include "model/ModelError.h"
 #include "model/ProductState.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QString>
 

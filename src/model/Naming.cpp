@@ -201,6 +201,37 @@ QString getValidFilename(const QString& name)
     return safeSegment(text);
 }
 
+namespace {
+
+// The last segment of an address taken as a plain path, and its extension from the last dot.
+QString lastSegment(const QString& url)
+{
+    return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString extensionOf(const QString& url)
+{
+    const QString name = lastSegment(url);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot) : QString();
+}
+
+}  // namespace
+
+QString goodieFileName(const std::optional<QString>& description, const QString& url, int position)
+{
+    const QString extension = extensionOf(url);
+    const QString name = description ? *description + extension : lastSegment(url);
+    const QString cleaned = getValidFilename(name);
+    const qsizetype dot = cleaned.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot >= 0 ? cleaned.left(dot) : cleaned;
+    if (!stem.trimmed().isEmpty())
+        return cleaned;
+    // Without a name of its own the goodie's path would be the goodies folder itself (or a hidden
+    // file made only of an extension).
+    return getValidFilename(QStringLiteral("goodie%1").arg(position) + extension);
+}
+
 QString joinPath(const QString& a, const QString& b)
 {
     QString result;

@@ -16,6 +16,12 @@ QString replaceTags(const QString& tmpl, const AlbumModel& album, const TrackMod
 // Cleans a goodie's file name. The result is always a single name, never "." or "..".
 QString getValidFilename(const QString& name);
 
+// The file name of the goodie at `position` (from 1) of its album, cleaned: its description
+// followed by the extension of its address's last segment, or that last segment when it has no
+// description. A name with nothing before its extension (no description and an address ending
+// in "/", or an empty description) becomes "goodie" and the position, with that extension.
+QString goodieFileName(const std::optional<QString>& description, const QString& url, int position);
+
 // Joins two paths with the Windows rules (either slash separates; an absolute second part
 // replaces the first, a root-relative one keeps the first one's drive), then turns every
 // backslash into "/".

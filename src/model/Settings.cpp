@@ -1,6 +1,6 @@
 #include "model/Settings.h"
 
-#include "model/JsonFields.h"
+#include "wire/JsonFields.h"
 #include "platform/PlatformQt.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "model/TrackModel.h"
 
-#include "model/JsonFields.h"
+#include "wire/JsonFields.h"
 #include "model/ModelJson.h"
 #include "model/Naming.h"
 #include "model/Quality.h"

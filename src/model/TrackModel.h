@@ -2,7 +2,7 @@
 
 #include "model/ModelTypes.h"
 #include "model/ProductState.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QString>
 

@@ -32,7 +32,7 @@ QCoro::Task<void> AwaitingActions::updateAlbumFormat(QString albumId, QString fo
         album->format = formatName;
         for (const TrackPtr& track : album->tracks)
             track->selectedFormat = formatName;
-        emit downloads_.albumChanged(album);
+        downloads_.queue()->notifyAlbum(album, DownloadQueue::Change::Format | DownloadQueue::Change::Items);
         break;
     }
 }
@@ -43,19 +43,18 @@ QCoro::Task<bool> AwaitingActions::addToQueue(QString destinationFolder)
         co_await dialogs().showFolderNotWritableError();
         co_return false;
     }
-    QList<AlbumPtr>& awaiting = downloads_.awaitingList();
+    DownloadQueue* queue = downloads_.queue();
+    const QList<AlbumPtr> awaiting = queue->awaiting();
     for (const AlbumPtr& album : awaiting) {
         album->baseFolder = destinationFolder;
+        queue->notifyAlbum(album, DownloadQueue::Change::Paths);
         for (const TrackPtr& track : album->tracks)
             analytics_.trackDownloadStep(track->selectedFormat.value_or(QString()), track->quality(), track->trackId,
                                          track->isrc.value_or(QString()), QStringLiteral("Add2Queue"),
                                          QStringLiteral("Ready"));
     }
-    downloads_.queueList().append(awaiting);
-    awaiting.clear();
-    emit downloads_.awaitingListChanged();
+    queue->moveAwaitingToQueue();
     downloads_.refreshListCount();
-    emit downloads_.queueListChanged();
     co_await downloads_.saveHistory();
     co_return true;
 }

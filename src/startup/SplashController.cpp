@@ -2,6 +2,7 @@
 
 #include "convert/FFMpegWindowsConfigurator.h"
 #include "core/Deployment.h"
+#include "core/NetworkAccess.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/HttpBreadcrumbs.h"
@@ -51,7 +52,7 @@ int httpStatus(const QNetworkReply* reply)
 SplashController::SplashController(ExitFunction exit, QObject* parent)
     : QObject(parent),
       exit_(std::move(exit)),
-      network_(new QNetworkAccessManager(this)),
+      network_(NetworkAccess::create(this)),
       log_(getLogger(QStringLiteral("SplashController")))
 {
 }

@@ -67,8 +67,7 @@ QCoro::Task<bool> StartupServiceImpl::startupCheck()
                 track->currentState = ProductState::pending;
     }
     if (!history.isEmpty()) {
-        downloads_->queueList().append(history);
-        emit downloads_->queueListChanged();
+        downloads_->queue()->append(DownloadQueue::List::queue, history);
         co_await downloads_->resetState();
         downloads_->refreshListCount();
     }

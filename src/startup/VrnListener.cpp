@@ -1,5 +1,6 @@
 #include "startup/VrnListener.h"
 
+#include "core/Detached.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
 #include "core/Registry.h"
@@ -14,7 +15,8 @@ void VrnListener::onProtocolUrlReceived(const QString& url)
     pendingToken = token;
     try {
         auto* downloads = Registry::instance().find<DownloadService>(QStringLiteral("DownloadService"));
-        downloads->updateOrderProducts(token);
+        detached(downloads->updateOrderProducts(token), getLogger(QStringLiteral("DownloadService")),
+                 QStringLiteral("Purchase import failed"));
     } catch (const std::exception& e) {
         getLogger(QStringLiteral("Services"))->error(withError(QStringLiteral("Purchase link arrived too early"), e));
     }

@@ -4,12 +4,16 @@
 #include "core/Globals.h"
 #include "core/HttpBreadcrumbs.h"
 #include "core/Logger.h"
+#include "core/NetworkAccess.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
@@ -23,6 +27,24 @@ namespace {
 Logger log()
 {
     return getLogger(QStringLiteral("DownloadService"));
+}
+
+// Store requests carry nothing from one to the next but the connection.
+class NoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+// One client for every store request: requests may overlap freely, and they share connections.
+QNetworkAccessManager* storeNetwork()
+{
+    static QPointer<QNetworkAccessManager> network;
+    if (!network) {
+        network = NetworkAccess::create(QCoreApplication::instance());
+        network->setCookieJar(new NoCookies(network));
+    }
+    return network;
 }
 
 struct Answer {
@@ -58,14 +80,12 @@ QCoro::Task<Answer> get(QString path, bool acceptCharset, std::optional<StoreTim
     QNetworkRequest request(url);
     if (acceptCharset)
         request.setRawHeader("Accept-Charset", "utf-8");
-    if (userAgent)
-        request.setHeader(QNetworkRequest::UserAgentHeader, *userAgent);
+    NetworkAccess::applyUserAgent(request);
 
     // Released through the event loop: the reply finishes (and resumes us) from inside its own
     // signal, possibly inside abort(), where deleting it would pull the floor from under Qt.
-    auto* nam = new QNetworkAccessManager;
-    const auto release = qScopeGuard([nam] { nam->deleteLater(); });
-    QNetworkReply* reply = nam->get(request);
+    QNetworkReply* reply = storeNetwork()->get(request);
+    const auto release = qScopeGuard([reply] { reply->deleteLater(); });
 
     enum class Tripped { No, Connect, Receive };
     auto tripped = std::make_shared<Tripped>(Tripped::No);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -51,8 +51,8 @@ private:
     bool hostNotFound_ = false;
 };
 
-// The two questions the program asks the store API. Every call uses a client of its own and keeps
-// nothing afterwards, so calls may overlap freely.
+// The two questions the program asks the store API. Calls share one client and keep nothing
+// afterwards, so they may overlap freely.
 class StoreApiClient {
 public:
     // GET <base>/downloader/info?token[]=a,b. The tokens for a 200; none for another 2xx (after a

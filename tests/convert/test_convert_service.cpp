@@ -8,6 +8,8 @@
 
 #include "LogCapture.h"
 #include "MediaFixtures.h"
+#include "RecordingAnalytics.h"
+#include "ServiceFixture.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -18,24 +20,9 @@
 
 using namespace vorna;
 using namespace std::chrono_literals;
+using vorna::test::RecordingAnalytics;
 
 namespace {
-
-class RecordingAnalytics : public AnalitycsService {
-    Q_OBJECT
-public:
-    QList<QStringList> steps;
-    void trackSettings(bool, const QString&, const QString&, const QString&, const QString&, int, bool,
-                       bool) override
-    {
-    }
-    void trackDownload(const QString&, const QString&, const QString&) override {}
-    void trackDownloadStep(const QString& format, const QString& quality, const QString& trackId,
-                           const QString& isrc, const QString& step, const QString& status) override
-    {
-        steps << QStringList{format, quality, trackId, isrc, step, status};
-    }
-};
 
 QByteArray digestOf(const QString& path)
 {
@@ -51,7 +38,7 @@ class TestConvertService : public QObject {
     QString hiresSource;  // 24-bit, 96 kHz, with a cover picture
     QString albumDir;
 
-    RecordingAnalytics* analytics() { return Registry::instance().find<RecordingAnalytics>("AnalitycsService"); }
+    RecordingAnalytics* analytics() { return test::recordedAnalytics(); }
 
     // A track whose download sits in the album's "original" folder, as the download step leaves it.
     TrackPtr makeTrack(const QString& id, const QString& format, const QString& source, qint64 bits, qint64 rate,
@@ -103,8 +90,11 @@ private slots:
         supportDirectoryPath = home + "/data";
         albumDir = home + "/out/" + QString::fromLatin1(QTest::currentTestFunction()) + "/Artist/Album";
         QDir(home + "/out/" + QString::fromLatin1(QTest::currentTestFunction())).removeRecursively();
-        Registry::instance().clear();
-        Registry::instance().lazyPut("AnalitycsService", [] { return new RecordingAnalytics; });
+        test::ServiceSetup setup;
+        setup.services = {"AnalitycsService"};
+        setup.recordAnalytics = true;
+        setup.freshDataDir = false;
+        test::registerServices(home + "/data", setup);
     }
 
     void cleanupTestCase()

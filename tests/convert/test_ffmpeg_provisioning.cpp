@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <qcorotask.h>
@@ -441,6 +442,52 @@ private slots:
         QVERIFY2(clock.elapsed() < 20000, "ended by the inactivity limit");
         QVERIFY(isZero(reports.last()));
         QVERIFY(!QFile::exists(tempFolder() + "/ffmpeg.zip"));
+    }
+
+    // Without an archive address the FFmpeg of the PATH is used, ffprobe beside it, and nothing is
+    // ever fetched; without one there, provisioning fails as a failed download does.
+    void emptyArchiveAddressUsesThePath_data()
+    {
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("ffmpeg and ffprobe") << QStringList{"ffmpeg", "ffprobe"} << true;
+        QTest::newRow("ffmpeg alone") << QStringList{"ffmpeg"} << false;
+        QTest::newRow("none") << QStringList{} << false;
+    }
+    void emptyArchiveAddressUsesThePath()
+    {
+        QFETCH(QStringList, tools);
+        QFETCH(bool, present);
+        const QString bin = base + "/usr/bin";
+        QDir().mkpath(bin);
+        for (const QString& tool : tools) {
+            test::writeFile(bin + "/" + tool, "#!/bin/sh\nexit 0\n");
+            QFile::setPermissions(bin + "/" + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", (base + "/empty:" + bin).toLocal8Bit());
+        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+
+        FFMpegWindowsConfigurator configurator("", "", kTop);
+        QVERIFY(configurator.usesSystemFFMpeg());
+        QCOMPARE(QCoro::waitFor(configurator.isFFMpegPresent()), present);
+        QCOMPARE(QCoro::waitFor(configurator.setupFFMpeg(recorder())), present);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(isZero(reports.first()));
+        QCOMPARE(configurator.binPath(), tools.contains("ffmpeg") ? bin : QString());
+        // Nothing downloaded, nothing unpacked.
+        QVERIFY(!QFileInfo::exists(tempFolder()));
+        QVERIFY(!QFileInfo::exists(targetFolder()));
+
+        // FFmpeg installed while the program runs is found at the next look.
+        if (!present) {
+            for (const char* tool : {"ffmpeg", "ffprobe"}) {
+                test::writeFile(bin + "/" + tool, "#!/bin/sh\nexit 0\n");
+                QFile::setPermissions(bin + "/" + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+            QCOMPARE(configurator.binPath(), bin);
+        }
     }
 
     void missingMapEntriesDoNothing()

@@ -37,6 +37,40 @@ private slots:
         QCOMPARE(d.updateHost, Deployment::defaults().updateHost);
     }
 
+    // The packaged file and the file of VORNA_DEPLOYMENT: the later one wins key by key, and an
+    // empty text is a value like any other (it turns the FFmpeg download off).
+    void laterFilesReplaceEarlierOnes()
+    {
+        const QString packaged = vorna::test::testHome() + "/packaged.json";
+        const QString chosen = vorna::test::testHome() + "/chosen.json";
+        vorna::test::writeFile(packaged, "{\"storeApiHost\": \"http://a.test\", \"ffmpegArchiveUrl\": \"\"}");
+        vorna::test::writeFile(chosen, "{\"storeApiHost\": \"http://b.test\"}");
+        const Deployment d = Deployment::loadFrom(QStringList{packaged, chosen});
+        QCOMPARE(d.storeApiHost, QStringLiteral("http://b.test"));
+        QCOMPARE(d.ffmpegArchiveUrl, QString());
+        QCOMPARE(d.updateHost, Deployment::defaults().updateHost);
+    }
+
+    // A package ships its file beside the executable; the program reads it from there.
+    void programReadsTheFileBesideIt()
+    {
+        const QString folder = vorna::test::testHome() + "/installed";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString program = folder + "/vorna-downloader";
+        QVERIFY(QFile::copy(vorna::test::binaryDir() + "/src/vorna-downloader", program));
+        vorna::test::writeFile(folder + "/deployment.json", "{\"updateHost\": 1}");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("VORNA_DEPLOYMENT");
+        p.setProcessEnvironment(env);
+        p.start(program, {"--headless"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("\"updateHost\"") && err.contains(folder + "/deployment.json"), qPrintable(err));
+    }
+
     void badFilesNameFileAndKey_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 class TestPlatformLinux : public QObject {
@@ -39,6 +40,67 @@ private slots:
             vorna::test::testHome() + "/.local/share/applications/vorna-downloader-vrndl-handler.desktop"));
         QVERIFY2(entry.contains("Exec=\"/opt/vorna dl/vorna-downloader\" %u"), qPrintable(entry));
         QVERIFY(entry.contains("MimeType=x-scheme-handler/vrndl;"));
+    }
+
+    // A copy installed with its own entry (found through XDG_DATA_DIRS, starting this very program)
+    // is the handler already: no second entry in the user's folder, and one left by a run from a
+    // build folder goes away. Any other installed entry leaves registration as it was.
+    void installedEntryMakesAUserEntryNeedless_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<bool>("onDataDirs");
+        QTest::addColumn<bool>("userEntryWritten");
+        QTest::newRow("installed, by name on the PATH") << "vorna-downloader %u" << "x-scheme-handler/vrndl;" << true << false;
+        QTest::newRow("installed, absolute link") << "\"PREFIX/bin/vorna-downloader\" %u" << "text/plain;x-scheme-handler/vrndl;" << true << false;
+        QTest::newRow("entry of another program") << "other-program %u" << "x-scheme-handler/vrndl;" << true << true;
+        QTest::newRow("entry for another scheme") << "vorna-downloader %u" << "x-scheme-handler/vrndlx;" << true << true;
+        QTest::newRow("prefix the desktop does not look in") << "vorna-downloader %u" << "x-scheme-handler/vrndl;" << false << true;
+    }
+    void installedEntryMakesAUserEntryNeedless()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QString, mimeType);
+        QFETCH(bool, onDataDirs);
+        QFETCH(bool, userEntryWritten);
+        const QString home = vorna::test::testHome();
+        const QString prefix = home + "/prefix";
+        QDir(prefix).removeRecursively();
+        const QString program = prefix + "/lib/vorna-downloader/vorna-downloader";
+        vorna::test::writeFile(program, "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(prefix + "/bin");
+        QVERIFY(QFile::link("../lib/vorna-downloader/vorna-downloader", prefix + "/bin/vorna-downloader"));
+        vorna::test::writeFile(prefix + "/bin/other-program", "#!/bin/sh\n");
+        QFile::setPermissions(prefix + "/bin/other-program", QFile::ReadOwner | QFile::ExeOwner);
+        vorna::test::writeFile(prefix + "/share/applications/com.vorna.Downloader.desktop",
+            QString("[Desktop Entry]\nType=Application\nName=Vorna Downloader\nExec=%1\nMimeType=%2\n"
+                    "\n[Desktop Action x]\nExec=ignored\n")
+                .arg(QString(exec).replace("PREFIX", prefix), mimeType)
+                .toUtf8());
+
+        const QString userEntry = home + "/.local/share/applications/vorna-downloader-vrndl-handler.desktop";
+        vorna::test::writeFile(userEntry, "[Desktop Entry]\nExec=/old/build/vorna-downloader %u\n");
+        const QByteArray path = qgetenv("PATH"), dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("PATH", (prefix + "/bin:" + path).toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", ((onDataDirs ? prefix : home + "/elsewhere") + "/share").toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            qputenv("XDG_DATA_DIRS", dataDirs);
+        });
+
+        std::string error;
+        QVERIFY2(vorna::platform::current().registerUrlScheme("vrndl", program.toStdString(), error), error.c_str());
+        const QString mime = QString::fromUtf8(vorna::test::readFile(home + "/.config/mimeapps.list"));
+        if (userEntryWritten) {
+            QVERIFY(QString::fromUtf8(vorna::test::readFile(userEntry)).contains("Exec=\"" + program + "\" %u"));
+            QVERIFY(mime.contains("x-scheme-handler/vrndl=vorna-downloader-vrndl-handler.desktop\n"));
+        } else {
+            QVERIFY(!QFileInfo::exists(userEntry));
+            QVERIFY(QDir(home + "/.local/share/applications").entryList(QDir::Files).isEmpty());
+            QVERIFY2(mime.contains("x-scheme-handler/vrndl=com.vorna.Downloader.desktop\n"), qPrintable(mime));
+        }
+        QCOMPARE(mime.count("x-scheme-handler/vrndl="), 1);
     }
 
     void startAtLoginTogglesAutostartEntry()

@@ -6,6 +6,7 @@
 #include "model/TrackModel.h"
 
 #include "LogCapture.h"
+#include "MediaFixtures.h"
 #include "TestHttpServer.h"
 
 #include <QStringList>
@@ -21,9 +22,7 @@ class Settings;
 
 namespace vorna::test {
 
-// Tiny media generated once per test program with Debian's ffmpeg.
-QString flacFixture();      // a half-second 16-bit FLAC
-QString coverFixture();     // a 16x16 JPEG
+class RecordingAnalytics;
 
 // The real services (analytics, database, conversion, tagging, download) registered afresh in a
 // data folder of their own, the store pointed at a loopback server, the settings loaded.
@@ -43,6 +42,7 @@ public:
     DownloadServiceImpl* service = nullptr;
     DatabaseService* db = nullptr;
     Settings* settings = nullptr;
+    RecordingAnalytics* analytics = nullptr;
 
     // An album of `tracks` tracks ("Track 1" ...) by "The Band", each served as the FLAC fixture
     // at /files/<albumId>-<n>.flac, with a cover at /cover.jpg. `createdMs` keeps copies apart.
@@ -51,7 +51,7 @@ public:
     void enqueue(const QList<AlbumPtr>& albums);
     // Waits until nothing is in flight any more (bounded).
     bool settle(int timeoutMs = 30000);
-    // Records "Download step: <step>, stepStatus: <status>" seen so far, in order.
+    // The analytics steps told so far, as "<step> <status>", in order.
     QStringList steps() const;
     int stepCount(const QString& step, const QString& status) const;
 };

@@ -234,6 +234,19 @@ private slots:
         });
         env.service->setRetryDelay(std::chrono::milliseconds(300));
         AlbumPtr album = env.makeAlbum(QStringLiteral("T1"), QStringLiteral("Twice"), 2);
+        // The cover and a booklet are still on their way when the later walks come: a second
+        // job for either would resume the first one's partial file while it is being written.
+        HttpResponse slowCover = HttpResponse::file(vorna::test::coverFixture());
+        slowCover.delayMs = 800;
+        env.server.serve("/cover.jpg", slowCover);
+        HttpResponse slowBooklet = HttpResponse::text(vorna::test::TestHttpServer::patternBytes(0, 2000));
+        slowBooklet.delayMs = 1500;
+        env.server.serve("/static/t.pdf", slowBooklet);
+        auto booklet = std::make_shared<GoodieModel>();
+        booklet->id = 5;
+        booklet->description = QStringLiteral("Booklet");
+        booklet->url = env.server.url(QStringLiteral("/static/t.pdf"));
+        album->goodies << booklet;
         // The first track fails once, then its fresh address works.
         env.server.serve("/files/T1-1.flac", HttpResponse::text("busy", 503));
         env.server.serve("/v4/downloader/info/track",
@@ -253,8 +266,12 @@ private slots:
         QCOMPARE(getCount(env.server, "/files/T1-1.flac"), 1);
         QCOMPARE(getCount(env.server, "/files/again.flac"), 1);
         QCOMPARE(getCount(env.server, "/files/T1-2.flac"), 1);
+        QCOMPARE(getCount(env.server, "/cover.jpg"), 1);
+        QCOMPARE(getCount(env.server, "/static/t.pdf"), 1);
         QCOMPARE(env.steps().count(QStringLiteral("Downloading Done")), 2);
         QCOMPARE(album->currentState, PS::finished);
+        QCOMPARE(booklet->currentState, PS::finished);
+        QCOMPARE(vorna::test::readFile(env.base + QStringLiteral("/The Band/Twice/goodies/Booklet.pdf")).size(), 2000);
     }
 
     void copiesOfOneAlbumDownloadOneFileAtATime()
@@ -307,6 +324,33 @@ private slots:
         QCOMPARE(env.service->pendingCount(), 1);
     }
 
+    // A folder that cannot be made stops only its own album: it ends in error with a SEVERE
+    // record, the queue is saved that way, and the next album of the walk still downloads.
+    void uncreatableFolderEndsTheAlbumInError()
+    {
+        DownloadEnv env(QStringLiteral("nofolder"));
+        AlbumPtr blocked = env.makeAlbum(QStringLiteral("N1"), QStringLiteral("Blocked"), 1);
+        AlbumPtr fine = env.makeAlbum(QStringLiteral("N2"), QStringLiteral("Fine"), 1);
+        vorna::test::writeFile(env.base + QStringLiteral("/taken"), "a file");
+        blocked->baseFolder = env.base + QStringLiteral("/taken");
+        env.enqueue({blocked, fine});
+
+        QCoro::waitFor(env.service->downloadProducts());
+        QVERIFY(env.settle());
+
+        QCOMPARE(blocked->currentState, PS::error);
+        QCOMPARE(blocked->tracks[0]->currentState, PS::idle);
+        QVERIFY(env.logs.contains(QStringLiteral("SEVERE DownloadService - Album not started")));
+        QCOMPARE(fine->currentState, PS::finished);
+        QCOMPARE(env.service->pendingCount(), 1);
+        QCOMPARE(env.service->doneCount(), 1);
+        QVERIFY(!env.service->hasWorkInFlight());
+        const QList<AlbumPtr> saved = env.db->getHistory();
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved[0]->currentState, PS::error);
+        QCOMPARE(env.server.requests().size(), 2);  // the second album's cover and track only
+    }
+
     void pauseAndResume()
     {
         DownloadEnv env(QStringLiteral("pause"));
@@ -338,7 +382,8 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             env.server.serve(QStringLiteral("/files/Z1-%1.flac").arg(n).toUtf8(), slow);
         env.enqueue({album});
-        env.service->awaitingList() << env.makeAlbum(QStringLiteral("W1"), QStringLiteral("Waiting"), 1);
+        env.service->queue()->append(DownloadQueue::List::awaiting,
+                                     {env.makeAlbum(QStringLiteral("W1"), QStringLiteral("Waiting"), 1)});
         QCoro::waitFor(env.service->downloadProducts());
         QTRY_COMPARE_WITH_TIMEOUT(album->tracks[0]->currentState, PS::downloading, 10000);
 

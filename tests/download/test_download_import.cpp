@@ -121,7 +121,7 @@ private slots:
         r.closeWithoutAnswer = drop;
         env.server.serve("/v4/downloader/info", r);
         AlbumPtr before = env.makeAlbum(QStringLiteral("OLD"), QStringLiteral("Old"), 1);
-        env.service->awaitingList() << before;
+        env.service->queue()->append(DownloadQueue::List::awaiting, {before});
         QSignalSpy finished(env.service, &DownloadServiceImpl::importFinished);
 
         QCoro::waitFor(env.service->updateOrderProducts(QStringLiteral("tok")));

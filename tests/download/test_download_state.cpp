@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(afterFirst, 5);
 
         albums[2]->tracks[0]->currentState = PS::downloading;
-        emit env.service->albumChanged(albums[2]);
+        env.service->queue()->notifyTrack(albums[2], albums[2]->tracks[0], DownloadQueue::Change::State);
         QCoro::waitFor(env.service->saveHistory());
         QCOMPARE(writer->serializations(), afterFirst + 1);
         // The change made it to the store all the same.
@@ -170,7 +170,7 @@ private slots:
         AlbumPtr waiting = env.makeAlbum(QStringLiteral("W1"), QStringLiteral("W"), 1);
         AlbumPtr waitingError = env.makeAlbum(QStringLiteral("W2"), QStringLiteral("W"), 1);
         waitingError->currentState = PS::error;
-        env.service->awaitingList() << waiting << waitingError;
+        env.service->queue()->append(DownloadQueue::List::awaiting, {waiting, waitingError});
         env.enqueue(queue);
 
         QCOMPARE(env.service->awaitingCount(), 1);
@@ -232,7 +232,7 @@ private slots:
         AlbumPtr a = env.makeAlbum(QStringLiteral("A1"), QStringLiteral("A"), 1);
         AlbumPtr b = env.makeAlbum(QStringLiteral("B1"), QStringLiteral("B"), 1);
         env.enqueue({a, b});
-        env.service->awaitingList() << a;
+        env.service->queue()->append(DownloadQueue::List::awaiting, {a});
         QCoro::waitFor(env.service->removeAlbum(a));
         QCOMPARE(a->currentState, PS::finished);
         QCOMPARE(env.service->queueList(), QList<AlbumPtr>{b});
@@ -270,6 +270,7 @@ private slots:
         goodie(std::nullopt, QStringLiteral("https://cdn.example/x/notes.txt"));
         goodie(QStringLiteral("Liner: notes?"), QStringLiteral("//cdn.example/y/c.PDF"));
         goodie(QStringLiteral("No address"), std::nullopt);
+        goodie(std::nullopt, QStringLiteral("https://cdn.example/x/"));
         album->outputFolder = env.base + QStringLiteral("/The Band/A/");
         QDir().mkpath(*album->outputFolder);
         // Keep the jobs in the manager's queue, where they can be read.
@@ -278,7 +279,7 @@ private slots:
         QCoro::waitFor(env.service->downloadGoodies(album));
 
         const auto jobs = env.service->downloadManager()->jobQueue();
-        QCOMPARE(jobs.size(), 3);
+        QCOMPARE(jobs.size(), 4);
         const QString folder = env.base + QStringLiteral("/The Band/A/goodies");
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(jobs[0]->url, QStringLiteral("https://static.example/x/b.pdf"));
@@ -289,6 +290,8 @@ private slots:
         QCOMPARE(jobs[1]->path, folder + QStringLiteral("/notes.txt"));
         QCOMPARE(jobs[2]->url, QStringLiteral("//cdn.example/y/c.PDF"));
         QCOMPARE(jobs[2]->path, folder + QStringLiteral("/Liner notes.PDF"));
+        // No name of its own: never the goodies folder itself.
+        QCOMPARE(jobs[3]->path, folder + QStringLiteral("/goodie5"));
         env.service->downloadManager()->clearAll();
     }
 

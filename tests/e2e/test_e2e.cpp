@@ -270,6 +270,31 @@ private slots:
             QCOMPARE(a["currentState"].toString(), QStringLiteral("ProductState.finished"));
     }
 
+    // An album whose folder cannot be made ends in error, with a SEVERE record, and the run still
+    // comes to its end, with 1.
+    void uncreatableFolderEndsTheRunWithOne()
+    {
+        Store store("nofolder");
+        QVERIFY(store.ready());
+        const QString dataHome = store.dir() + "/data";
+        const QString music = store.dir() + "/music";
+        // The artist's folder is taken by a file.
+        writeFile(music + "/The Demo Band", "not a folder");
+        Run run(store, dataHome, {"--format", "FLAC", "--dest", music, "vrndl://demo-purchase/"});
+        const int code = run.finish(120000);
+        const QString err = QString::fromUtf8(run.process.readAllStandardError());
+        QVERIFY2(code == 1, qPrintable(QStringLiteral("exit %1\n").arg(code) + err.right(3000)));
+        QVERIFY2(err.contains("Northern Lights (Deluxe): error"), qPrintable(err.right(3000)));
+        QVERIFY(err.contains("0 of 2 album(s) finished."));
+        const QString log = QString::fromUtf8(readFile(dataDir(dataHome) + "/logs.txt"));
+        QVERIFY(log.contains("SEVERE DownloadService - Album not started"));
+        const QList<QJsonObject> saved = savedAlbums(dataHome);
+        QCOMPARE(saved.size(), 2);
+        for (const QJsonObject& a : saved)
+            QCOMPARE(a["currentState"].toString(), QStringLiteral("ProductState.error"));
+        QCOMPARE(readFile(music + "/The Demo Band"), QByteArray("not a folder"));
+    }
+
     // A second start hands its link to the running instance and leaves with 0.
     void secondStartHandsOverItsLink()
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AlbumModel.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <nlohmann/json.hpp>
 

@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(getValidFilename(name), valid);
     }
 
+    void goodieFileNames_data()
+    {
+        QTest::addColumn<QString>("description");  // "-" for none
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("description and extension") << "Digital Booklet" << "//static.example/x/b.pdf" << 1
+                                                    << "Digital Booklet.pdf";
+        QTest::newRow("no description") << "-" << "https://cdn.example/x/notes.txt" << 2 << "notes.txt";
+        QTest::newRow("cleaned") << "Liner: notes?" << "//cdn.example/y/c.PDF" << 1 << "Liner notes.PDF";
+        QTest::newRow("no description, address ends in /") << "-" << "https://cdn.example/x/" << 3 << "goodie3";
+        QTest::newRow("empty description") << "" << "https://cdn.example/x/b.pdf" << 4 << "goodie4.pdf";
+        QTest::newRow("empty description, address ends in /") << "" << "https://cdn.example/x/" << 2 << "goodie2";
+        QTest::newRow("description cleaned away") << "???" << "https://cdn.example/x/b.pdf" << 6 << "goodie6.pdf";
+    }
+    void goodieFileNames()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, url);
+        QFETCH(int, position);
+        QFETCH(QString, fileName);
+        const std::optional<QString> d = description == "-" ? std::nullopt : std::optional<QString>(description);
+        const QString name = goodieFileName(d, url, position);
+        QCOMPARE(name, fileName);
+        QVERIFY(!name.isEmpty());
+    }
+
     void fileNameLengthRule_data()
     {
         QTest::addColumn<int>("folderLength");

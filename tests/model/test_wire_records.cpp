@@ -1,5 +1,5 @@
 #include "ModelFixtures.h"
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
 #include <QtTest>
 

@@ -8,6 +8,7 @@
 #include "platform/PlatformQt.h"
 
 #include "LogCapture.h"
+#include "ServiceFixture.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -45,15 +46,12 @@ class TestDatabase : public QObject {
     // A fresh data directory, store and pair of services for each case.
     void start(const char* name)
     {
-        Registry::instance().clear();
-        KeyValueStore::closeAll();
         pendingToken.reset();
         dir_ = test::testHome() + "/" + QString::fromLatin1(name);
-        QDir(dir_).removeRecursively();
-        QDir().mkpath(dir_);
-        supportDirectoryPath = dir_;
-        Registry::instance().lazyPut("AnalitycsService", [] { return new AnalitycsServiceImpl; }, true);
-        Registry::instance().lazyPut("DatabaseService", [] { return new DatabaseServiceImpl; }, true);
+        test::ServiceSetup setup;
+        setup.services = {"AnalitycsService", "DatabaseService"};
+        setup.recreatable = true;
+        test::registerServices(dir_, setup);
     }
 
     DatabaseServiceImpl* service()
@@ -78,8 +76,7 @@ class TestDatabase : public QObject {
 private slots:
     void cleanup()
     {
-        Registry::instance().clear();
-        KeyValueStore::closeAll();
+        test::resetServices();
         pendingToken.reset();
     }
 

@@ -6,6 +6,7 @@
 #include "persistence/SecretStore.h"
 
 #include "LogCapture.h"
+#include "ServiceFixture.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -34,10 +35,10 @@ class TestKeychain : public QObject {
 
     DatabaseServiceImpl* startService()
     {
-        Registry::instance().clear();
-        KeyValueStore::closeAll();
-        Registry::instance().lazyPut("AnalitycsService", [] { return new AnalitycsServiceImpl; });
-        Registry::instance().lazyPut("DatabaseService", [] { return new DatabaseServiceImpl; });
+        test::ServiceSetup setup;
+        setup.services = {"AnalitycsService", "DatabaseService"};
+        setup.freshDataDir = false;  // a restart reads the store the first start wrote
+        test::registerServices(dir_, setup);
         auto* db = Registry::instance().find<DatabaseServiceImpl>("DatabaseService");
         QCoro::waitFor(db->getSettings());
         return db;
@@ -61,8 +62,7 @@ private slots:
 
     void cleanup()
     {
-        Registry::instance().clear();
-        KeyValueStore::closeAll();
+        test::resetServices();
     }
 
     // Saved into the credential storage, written as "" in the file, found again by the next run;

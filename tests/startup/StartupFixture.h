@@ -9,24 +9,24 @@
 #include "core/Registry.h"
 #include "model/AlbumModel.h"
 #include "persistence/KeyValueStore.h"
-#include "startup/ServicesBindings.h"
-#include "store/WireRecords.h"
+#include "app/ServicesBindings.h"
+#include "wire/WireRecords.h"
 
+#include "AlbumBuilder.h"
 #include "RecordingDialogs.h"
+#include "ServiceFixture.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
 
 namespace vorna::test {
 
 inline void resetServices(const TestHttpServer& server, const QString& dataDirName)
 {
-    Registry::instance().clear();
-    KeyValueStore::closeAll();
+    resetServices();
     supportDirectoryPath = testHome() + QLatin1Char('/') + dataDirName;
     QDir(supportDirectoryPath).removeRecursively();
     QDir().mkpath(supportDirectoryPath);
@@ -44,22 +44,12 @@ inline void resetServices(const TestHttpServer& server, const QString& dataDirNa
 // A small album of `tracks` tracks as the import would build it.
 inline AlbumPtr makeAlbum(const QString& id, int tracks)
 {
-    nlohmann::ordered_json album = {{"id", id.toStdString()}, {"title", "Album " + id.toStdString()},
-                                    {"image", {{"large", nullptr}}},
-                                    {"artists", nlohmann::ordered_json::array({{{"name", "Artist"}}})},
-                                    {"genre", {{"name", "Rock"}, {"path", nlohmann::ordered_json::array()}}},
-                                    {"goodies", nlohmann::ordered_json::array()}};
-    AlbumPtr model = AlbumModel::create(wire::Album::fromJson(album), 1, QStringLiteral("FLAC"), testHome(), {}, std::nullopt);
-    for (int i = 1; i <= tracks; ++i) {
-        nlohmann::ordered_json track = {{"id", i}, {"title", "Track " + std::to_string(i)}, {"track_position", i},
-                                        {"album", {{"id", id.toStdString()}}}, {"composer", nlohmann::ordered_json::object()},
-                                        {"performer", nlohmann::ordered_json::object()}};
-        model->tracks << TrackModel::create(wire::Track::fromJson(track), QStringLiteral("Artist"),
-                                            QStringLiteral("http://127.0.0.1:1/%1.flac").arg(i), std::nullopt,
-                                            QStringLiteral(".flac"), QStringLiteral("FLAC"), std::nullopt, std::nullopt,
-                                            std::nullopt);
-    }
-    return model;
+    return AlbumBuilder(id, QStringLiteral("Album ") + id)
+        .artist(QStringLiteral("Artist"))
+        .genre(QStringLiteral("Rock"))
+        .baseFolder(testHome())
+        .tracks(tracks)
+        .build();
 }
 
 }  // namespace vorna::test

@@ -94,6 +94,97 @@ QByteArray setIniValue(const QByteArray& original, const QString& group, const Q
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
+QStringList dataDirs()
+{
+    QStringList dirs;
+    for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(dir))
+            dirs << QDir::cleanPath(dir);
+    }
+    if (dirs.isEmpty())
+        dirs << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
+    return dirs;
+}
+
+// The program an Exec line starts: its first word, unquoted, looked up on the PATH when it has no
+// folder, with links resolved.
+QString execProgram(const QString& exec)
+{
+    QString word;
+    const QString line = exec.trimmed();
+    if (line.startsWith(QLatin1Char('"'))) {
+        for (qsizetype i = 1; i < line.size() && line[i] != QLatin1Char('"'); ++i) {
+            if (line[i] == QLatin1Char('\\') && i + 1 < line.size())
+                ++i;
+            word += line[i];
+        }
+    } else {
+        word = line.section(QLatin1Char(' '), 0, 0);
+    }
+    if (word.isEmpty())
+        return {};
+    const QString path = word.contains(QLatin1Char('/')) ? word : QStandardPaths::findExecutable(word);
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+// The desktop entry, among those installed system-wide where the desktop looks for them, that
+// hands scheme:// links to this very executable (a package's or `cmake --install`'s own entry).
+QString installedSchemeHandler(const QString& scheme, const QString& executable)
+{
+    const QString self = QFileInfo(executable).canonicalFilePath();
+    if (self.isEmpty())
+        return {};
+    const QString mimeType = QStringLiteral("x-scheme-handler/") + scheme;
+    for (const QString& dir : dataDirs()) {
+        const QDir applications(dir + QStringLiteral("/applications"));
+        for (const QFileInfo& file : applications.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files)) {
+            QFile entry(file.filePath());
+            if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            bool inMainGroup = false, handles = false, hidden = false;
+            QString exec;
+            while (!entry.atEnd()) {
+                const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+                if (line.startsWith(QLatin1Char('['))) {
+                    inMainGroup = line == QLatin1String("[Desktop Entry]");
+                    continue;
+                }
+                if (!inMainGroup)
+                    continue;
+                const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+                const QString value = line.section(QLatin1Char('='), 1).trimmed();
+                if (key == QLatin1String("MimeType"))
+                    handles = value.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(mimeType);
+                else if (key == QLatin1String("Exec"))
+                    exec = value;
+                else if (key == QLatin1String("Hidden"))
+                    hidden = value == QLatin1String("true");
+            }
+            if (handles && !hidden && execProgram(exec) == self)
+                return file.fileName();
+        }
+    }
+    return {};
+}
+
+bool setDefaultHandler(const QString& scheme, const QString& desktopId, std::string& error)
+{
+    const QString mimeapps = configHome() + QStringLiteral("/mimeapps.list");
+    QByteArray current;
+    if (QFile file(mimeapps); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = (mimeapps + QStringLiteral(": ") + file.errorString()).toStdString();
+            return false;
+        }
+        current = file.readAll();
+    }
+    const QByteArray updated = setIniValue(current, QStringLiteral("Default Applications"),
+                                           QStringLiteral("x-scheme-handler/") + scheme, desktopId);
+    if (updated == current)
+        return true;
+    return writeFileAtomically(mimeapps, updated, error);
+}
+
 QString desktopFileName(const std::string& appName)
 {
     QString id = QString::fromStdString(appName).toLower();
@@ -153,6 +244,20 @@ public:
     {
         const QString s = QString::fromStdString(scheme);
         const QString fileName = QStringLiteral("vorna-downloader-%1-handler.desktop").arg(s);
+        const QString userEntry = dataHome() + QStringLiteral("/applications/") + fileName;
+
+        // Installed with its own desktop entry, the program is the handler already: a second entry
+        // would only show up twice in the desktop's choices. One left by an earlier run from a
+        // build folder is taken away for the same reason.
+        const QString installed = installedSchemeHandler(s, QString::fromStdString(executable));
+        if (!installed.isEmpty()) {
+            if (QFileInfo::exists(userEntry) && !QFile::remove(userEntry)) {
+                error = (userEntry + QStringLiteral(": cannot be removed")).toStdString();
+                return false;
+            }
+            return setDefaultHandler(s, installed, error);
+        }
+
         const QString entry = QStringLiteral("[Desktop Entry]\n"
                                              "Type=Application\n"
                                              "Name=Vorna Downloader\n"
@@ -161,23 +266,9 @@ public:
                                              "NoDisplay=true\n"
                                              "MimeType=x-scheme-handler/%2;\n")
                                   .arg(quoteExec(QString::fromStdString(executable)), s);
-        if (!writeFileAtomically(dataHome() + QStringLiteral("/applications/") + fileName, entry.toUtf8(), error))
+        if (!writeFileAtomically(userEntry, entry.toUtf8(), error))
             return false;
-
-        const QString mimeapps = configHome() + QStringLiteral("/mimeapps.list");
-        QByteArray current;
-        if (QFile file(mimeapps); file.exists()) {
-            if (!file.open(QIODevice::ReadOnly)) {
-                error = (mimeapps + QStringLiteral(": ") + file.errorString()).toStdString();
-                return false;
-            }
-            current = file.readAll();
-        }
-        const QByteArray updated =
-            setIniValue(current, QStringLiteral("Default Applications"), QStringLiteral("x-scheme-handler/") + s, fileName);
-        if (updated == current)
-            return true;
-        return writeFileAtomically(mimeapps, updated, error);
+        return setDefaultHandler(s, fileName, error);
     }
 
     bool setStartAtLogin(const std::string& appName, const std::string& executable, bool enabled,

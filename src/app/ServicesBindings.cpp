@@ -1,4 +1,4 @@
-#include "startup/ServicesBindings.h"
+#include "app/ServicesBindings.h"
 
 #include "analytics/AnalitycsServiceImpl.h"
 #include "analytics/MixpanelClient.h"  // AnalitycsServiceImpl.h holds it in an inline check

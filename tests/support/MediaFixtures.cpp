@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -65,6 +67,46 @@ int streamCount(const QJsonObject& probed, const QString& type)
         if (s.toObject().value(QStringLiteral("codec_type")).toString() == type)
             ++n;
     return n;
+}
+
+namespace {
+
+QString fixtureDir()
+{
+    return testHome() + QStringLiteral("/fixtures");
+}
+
+void ffmpegOrDie(const QStringList& args)
+{
+    QByteArray errors;
+    if (runTool(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args,
+                &errors) != 0)
+        qFatal("ffmpeg failed: %s", errors.constData());
+}
+
+}  // namespace
+
+QString flacFixture()
+{
+    const QString path = fixtureDir() + QStringLiteral("/tone.flac");
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(fixtureDir());
+        ffmpegOrDie({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=44100:duration=0.5"), QStringLiteral("-c:a"),
+                     QStringLiteral("flac"), QStringLiteral("-sample_fmt"), QStringLiteral("s16"), path});
+    }
+    return path;
+}
+
+QString coverFixture()
+{
+    const QString path = fixtureDir() + QStringLiteral("/cover.jpg");
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(fixtureDir());
+        ffmpegOrDie({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("color=c=red:s=16x16:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"), path});
+    }
+    return path;
 }
 
 }  // namespace vorna::test

@@ -1,6 +1,7 @@
-#include "startup/HeadlessRunner.h"
+#include "app/HeadlessRunner.h"
 
 #include "analytics/AnalitycsService.h"
+#include "core/Detached.h"
 #include "core/Globals.h"
 #include "core/Registry.h"
 #include "core/Utils.h"
@@ -197,7 +198,7 @@ QCoro::Task<void> HeadlessRunner::run()
     // A link opened while we run is imported by the listener; queue what it brings.
     connect(downloads_, &DownloadService::isLoadingChanged, this, [this] {
         if (!downloads_->isLoading() && !downloads_->awaitingList().isEmpty())
-            queueAwaiting();
+            detached(queueAwaiting(), log_, QStringLiteral("Imported albums not queued"), [this] { finish(1); });
     });
 
     if (options_.url && dialogs_->downloadingErrors > 0) {

@@ -1,6 +1,6 @@
-#include "store/WireRecords.h"
+#include "wire/WireRecords.h"
 
-#include "model/JsonFields.h"
+#include "wire/JsonFields.h"
 
 namespace vorna::wire {
 

@@ -1,0 +1,548 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message id="a11y_close">
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message id="a11y_collapse">
+        <source>Hide details</source>
+        <translation>Nascondi dettagli</translation>
+    </message>
+    <message id="a11y_expand">
+        <source>Show details</source>
+        <translation>Mostra dettagli</translation>
+    </message>
+    <message id="a11y_maximize">
+        <source>Maximize</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message id="a11y_minimize">
+        <source>Minimize</source>
+        <translation>Riduci a icona</translation>
+    </message>
+    <message id="a11y_open_folder">
+        <source>Open folder</source>
+        <translation>Apri cartella</translation>
+    </message>
+    <message id="a11y_remove_album">
+        <source>Remove album</source>
+        <translation>Rimuovi album</translation>
+    </message>
+    <message id="a11y_remove_cd">
+        <source>Remove CD</source>
+        <translation>Rimuovi CD</translation>
+    </message>
+    <message id="a11y_remove_goodie">
+        <source>Remove goodie</source>
+        <translation>Rimuovi contenuto extra</translation>
+    </message>
+    <message id="a11y_remove_track">
+        <source>Remove track</source>
+        <translation>Rimuovi brano</translation>
+    </message>
+    <message id="a11y_restore">
+        <source>Restore</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message id="a11y_retry">
+        <source>Retry</source>
+        <translation>Riprova</translation>
+    </message>
+    <message id="a11y_sort">
+        <source>Sort</source>
+        <translation>Ordina</translation>
+    </message>
+    <message id="about_us">
+        <source>ABOUT US</source>
+        <extracomment>Section heading in capitals; the section menu shows it with only the first letter capitalised.</extracomment>
+        <translation>CHI SIAMO</translation>
+    </message>
+    <message id="add_download">
+        <source>Add content to download</source>
+        <translation>Aggiungi contenuti da scaricare</translation>
+    </message>
+    <message id="branding_title">
+        <source>Vorna</source>
+        <translation>Vorna</translation>
+    </message>
+    <message id="btn_add_to_queue">
+        <source>Add to queue</source>
+        <translation>Aggiungi alla coda</translation>
+    </message>
+    <message id="btn_browse">
+        <source>BROWSE</source>
+        <extracomment>Button label, shown in capitals.</extracomment>
+        <translation>SFOGLIA</translation>
+    </message>
+    <message id="btn_cancel">
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message id="btn_clear_queue">
+        <source>Clear the queue</source>
+        <translation>Svuota la coda</translation>
+    </message>
+    <message id="btn_pause_download">
+        <source>Pause download</source>
+        <translation>Sospendi download</translation>
+    </message>
+    <message id="btn_remove_finished">
+        <source>Empty downloaded content</source>
+        <translation>Rimuovi download completati</translation>
+    </message>
+    <message id="btn_resume_download">
+        <source>Resume download</source>
+        <translation>Riprendi download</translation>
+    </message>
+    <message id="btn_start_download">
+        <source>Start download</source>
+        <translation>Avvia download</translation>
+    </message>
+    <message id="copyright">
+        <source>© 2026 Vorna SAS, 12 rue des Disquaires, 75011 Paris, France</source>
+        <extracomment>Copyright line of the About section: sign, year, company and postal address.</extracomment>
+        <translation>© 2026 Vorna SAS, 12 rue des Disquaires, 75011 Paris, Francia</translation>
+    </message>
+    <message id="copyright_title">
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message id="dialog_new_update_desc">
+        <source>A new version of the application is available. To take advantage of our new features, please click on "OK" and wait for the application to restart.</source>
+        <extracomment>The dialog's button reads "OK" in every language.</extracomment>
+        <translation>È disponibile una nuova versione dell'applicazione. Per usufruire delle nuove funzionalità, fai clic su «OK» e attendi il riavvio dell'applicazione.</translation>
+    </message>
+    <message id="dialog_new_update_title">
+        <source>New update available !</source>
+        <translation>Nuovo aggiornamento disponibile!</translation>
+    </message>
+    <message id="dialog_remove_album_desc">
+        <source>Removing this album means it won't download with the rest of the albums you have selected.</source>
+        <translation>Se rimuovi questo album, non verrà scaricato insieme agli altri album selezionati.</translation>
+    </message>
+    <message id="dialog_remove_album_title">
+        <source>Do you want to remove the album ?</source>
+        <extracomment>Title of the dialog that confirms clearing the queue.</extracomment>
+        <translation>Vuoi rimuovere l'album?</translation>
+    </message>
+    <message id="download_error">
+        <source>Download error</source>
+        <translation>Errore di download</translation>
+    </message>
+    <message id="download_error_text">
+        <source>Download of the product data failed</source>
+        <translation>Impossibile scaricare i dati del prodotto</translation>
+    </message>
+    <message id="error_connect_desc">
+        <source>Unable to connect to the server, please check your internet connection and retry.</source>
+        <translation>Impossibile connettersi al server. Controlla la connessione a Internet e riprova.</translation>
+    </message>
+    <message id="error_connect_title">
+        <source>Connection error</source>
+        <translation>Errore di connessione</translation>
+    </message>
+    <message id="error_folder_not_writable_desc">
+        <source>The chosen download folder cannot be written to. Please choose another folder.</source>
+        <translation>Impossibile scrivere nella cartella di download scelta. Scegli un'altra cartella.</translation>
+    </message>
+    <message id="error_folder_not_writable_title">
+        <source>Folder not writable</source>
+        <translation>Cartella non scrivibile</translation>
+    </message>
+    <message id="first_launch_select_audio_format_item_settings">
+        <source>Choose your format</source>
+        <translation>Scegli il formato</translation>
+    </message>
+    <message id="first_launch_select_audio_format_message">
+        <source>Please choose an audio format in order to continue</source>
+        <translation>Scegli un formato audio per continuare</translation>
+    </message>
+    <message id="format_aac">
+        <source>AAC</source>
+        <translation>AAC</translation>
+    </message>
+    <message id="format_aif">
+        <source>AIFF</source>
+        <translation>AIFF</translation>
+    </message>
+    <message id="format_aif_cd">
+        <source>AIFF (CD)</source>
+        <translation>AIFF (CD)</translation>
+    </message>
+    <message id="format_alac">
+        <source>ALAC</source>
+        <translation>ALAC</translation>
+    </message>
+    <message id="format_alac_cd">
+        <source>ALAC (CD)</source>
+        <translation>ALAC (CD)</translation>
+    </message>
+    <message id="format_cdquality">
+        <source>CD quality</source>
+        <translation>Qualità CD</translation>
+    </message>
+    <message id="format_flac">
+        <source>FLAC</source>
+        <translation>FLAC</translation>
+    </message>
+    <message id="format_flac_cd">
+        <source>FLAC (CD)</source>
+        <translation>FLAC (CD)</translation>
+    </message>
+    <message id="format_lossless">
+        <source>Lossless</source>
+        <translation>Senza perdita</translation>
+    </message>
+    <message id="format_lossy">
+        <source>Lossy</source>
+        <translation>Con perdita</translation>
+    </message>
+    <message id="format_mp3">
+        <source>MP3</source>
+        <translation>MP3</translation>
+    </message>
+    <message id="format_wav">
+        <source>WAV</source>
+        <translation>WAV</translation>
+    </message>
+    <message id="format_wav_cd">
+        <source>WAV (CD)</source>
+        <translation>WAV (CD)</translation>
+    </message>
+    <message id="format_wma">
+        <source>WMA</source>
+        <translation>WMA</translation>
+    </message>
+    <message id="home_awaiting_queue_desc">
+        <source>Manage download content</source>
+        <translation>Gestisci i contenuti da scaricare</translation>
+    </message>
+    <message id="home_dl_queue_desc">
+        <source>Manage and track the progress of your downloads</source>
+        <translation>Gestisci i download e seguine l'avanzamento</translation>
+    </message>
+    <message id="home_dl_queue_title">
+        <source>Download Queue</source>
+        <translation>Coda di download</translation>
+    </message>
+    <message id="home_grid_empty_go_to_shop">
+        <source>Please go back to our Shop or Application to select content to download.</source>
+        <translation>Torna al nostro negozio o alla nostra app per scegliere i contenuti da scaricare.</translation>
+    </message>
+    <message id="home_grid_empty_no_dl">
+        <source>Your download queue is empty.</source>
+        <translation>La coda di download è vuota.</translation>
+    </message>
+    <message id="home_grid_format">
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message id="home_grid_quality">
+        <source>Quality</source>
+        <translation>Qualità</translation>
+    </message>
+    <message id="home_grid_size">
+        <source>Size</source>
+        <translation>Dimensione</translation>
+    </message>
+    <message id="home_grid_status">
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+    <message id="home_grid_title">
+        <source>Title</source>
+        <translation>Titolo</translation>
+    </message>
+    <message id="home_grid_tracks">
+        <source>Tracks</source>
+        <translation>Brani</translation>
+    </message>
+    <message id="home_pref_folder">
+        <source>Download folder</source>
+        <translation>Cartella di download</translation>
+    </message>
+    <message id="legal_notice">
+        <source>Legal notice of Vorna</source>
+        <translation>Note legali di Vorna</translation>
+    </message>
+    <message id="legal_url">
+        <source>https://www.store.example/en/legal-notice</source>
+        <extracomment>Address of the legal-notice page in this language.</extracomment>
+        <translation>https://www.store.example/it/note-legali</translation>
+    </message>
+    <message id="notenoughdiskspace">
+        <source>Disk space is insufficient for this download.</source>
+        <translation>Spazio su disco insufficiente per questo download.</translation>
+    </message>
+    <message id="ok">
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message id="settings_album_title">
+        <source>Album Title</source>
+        <extracomment>Naming-template field.</extracomment>
+        <translation>Titolo dell'album</translation>
+    </message>
+    <message id="settings_application">
+        <source>Application</source>
+        <translation>Applicazione</translation>
+    </message>
+    <message id="settings_application_link">
+        <source>APPLICATION &amp; INTERFACE</source>
+        <extracomment>Section heading, in capitals.</extracomment>
+        <translation>APPLICAZIONE E INTERFACCIA</translation>
+    </message>
+    <message id="settings_artist_name">
+        <source>Artist Name</source>
+        <extracomment>Naming-template field.</extracomment>
+        <translation>Nome dell'artista</translation>
+    </message>
+    <message id="settings_audio_format_subtitle">
+        <source>Select the audio format you prefer for downloading</source>
+        <translation>Seleziona il formato audio preferito per i download</translation>
+    </message>
+    <message id="settings_audio_format_title">
+        <source>Default audio format</source>
+        <translation>Formato audio predefinito</translation>
+    </message>
+    <message id="settings_browse">
+        <source>Browse</source>
+        <translation>Sfoglia</translation>
+    </message>
+    <message id="settings_dark">
+        <source>Dark</source>
+        <translation>Scuro</translation>
+    </message>
+    <message id="settings_download">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="settings_download_concurrent_downloads">
+        <source>Simultaneous downloads</source>
+        <translation>Download simultanei</translation>
+    </message>
+    <message id="settings_download_link">
+        <source>DOWNLOAD</source>
+        <extracomment>Section heading, in capitals.</extracomment>
+        <translation>DOWNLOAD</translation>
+    </message>
+    <message id="settings_goodies_subtitle">
+        <source>Choose if you want to download content like booklets, videos, etc...</source>
+        <translation>Scegli se scaricare contenuti extra come booklet, video e altro</translation>
+    </message>
+    <message id="settings_goodies_title">
+        <source>Download album goodies</source>
+        <translation>Scarica i contenuti extra dell'album</translation>
+    </message>
+    <message id="settings_language_subtitle">
+        <source>Choose your prefered interface language</source>
+        <translation>Scegli la lingua dell'interfaccia</translation>
+    </message>
+    <message id="settings_language_title">
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message id="settings_light">
+        <source>Light</source>
+        <translation>Chiaro</translation>
+    </message>
+    <message id="settings_network">
+        <source>Network</source>
+        <translation>Rete</translation>
+    </message>
+    <message id="settings_network_link">
+        <source>NETWORK</source>
+        <extracomment>Section heading, in capitals.</extracomment>
+        <translation>RETE</translation>
+    </message>
+    <message id="settings_network_proxy_host">
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message id="settings_network_proxy_password">
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message id="settings_network_proxy_port">
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message id="settings_network_proxy_username">
+        <source>Username</source>
+        <translation>Nome utente</translation>
+    </message>
+    <message id="settings_open_automatically_subtitle">
+        <source>Open Downloader automatically after you log into your computer</source>
+        <translation>Apri Vorna Downloader automaticamente quando accedi al computer</translation>
+    </message>
+    <message id="settings_open_automatically_title">
+        <source>Open automatically</source>
+        <translation>Apertura automatica</translation>
+    </message>
+    <message id="settings_proxy_http">
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message id="settings_proxy_invalid_host">
+        <source>Enter the proxy's host name</source>
+        <translation>Inserisci il nome host del proxy</translation>
+    </message>
+    <message id="settings_proxy_invalid_port">
+        <source>Enter a port from 1 to 65535</source>
+        <translation>Inserisci una porta da 1 a 65535</translation>
+    </message>
+    <message id="settings_proxy_socks5">
+        <source>SOCKS5</source>
+        <translation>SOCKS5</translation>
+    </message>
+    <message id="settings_proxy_title">
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message id="settings_proxy_type">
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message id="settings_proxy_use">
+        <source>Use a proxy</source>
+        <translation>Usa un proxy</translation>
+    </message>
+    <message id="settings_seperate_files_subtitle">
+        <source>Choose if you want album covers to be downloaded as separate files</source>
+        <translation>Scegli se scaricare le copertine degli album come file separati</translation>
+    </message>
+    <message id="settings_seperate_files_title">
+        <source>Download album covers as separate files</source>
+        <translation>Scarica le copertine come file separati</translation>
+    </message>
+    <message id="settings_simulation_subtitle">
+        <source>Choose how many downloads can occur at the same time</source>
+        <translation>Scegli quanti download possono avvenire contemporaneamente</translation>
+    </message>
+    <message id="settings_simulation_title">
+        <source>N° of simultanious downloads</source>
+        <translation>Numero di download simultanei</translation>
+    </message>
+    <message id="settings_store_location_subtitle">
+        <source>Select your preferred download folder</source>
+        <translation>Seleziona la cartella di download preferita</translation>
+    </message>
+    <message id="settings_store_location_title">
+        <source>Storage location</source>
+        <translation>Percorso di salvataggio</translation>
+    </message>
+    <message id="settings_system">
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message id="settings_theme_subtitle">
+        <source>Choose your prefered interface theme</source>
+        <translation>Scegli il tema dell'interfaccia</translation>
+    </message>
+    <message id="settings_theme_title">
+        <source>Theme</source>
+        <translation>Tema</translation>
+    </message>
+    <message id="settings_title">
+        <source>Settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message id="settings_track_disc">
+        <source>Track Disc</source>
+        <extracomment>Naming-template field: the disc number of a track.</extracomment>
+        <translation>Numero del disco</translation>
+    </message>
+    <message id="settings_track_number">
+        <source>Track Number</source>
+        <extracomment>Naming-template field.</extracomment>
+        <translation>Numero del brano</translation>
+    </message>
+    <message id="settings_track_title">
+        <source>Track Title</source>
+        <extracomment>Naming-template field.</extracomment>
+        <translation>Titolo del brano</translation>
+    </message>
+    <message id="settings_track_version">
+        <source>Track Version</source>
+        <extracomment>Naming-template field.</extracomment>
+        <translation>Versione del brano</translation>
+    </message>
+    <message id="settings_track_work">
+        <source>Track Work</source>
+        <extracomment>Naming-template field: the classical work a track belongs to.</extracomment>
+        <translation>Opera</translation>
+    </message>
+    <message id="splash_desc">
+        <source>We are currently analysing and preparing your request, so please be patient.</source>
+        <translation>Stiamo analizzando e preparando la tua richiesta. Attendi qualche istante.</translation>
+    </message>
+    <message id="splash_label">
+        <source>Data synchronization...</source>
+        <translation>Sincronizzazione dei dati…</translation>
+    </message>
+    <message id="state_canceled">
+        <source>Canceled</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>Annullato</translation>
+    </message>
+    <message id="state_downloaded">
+        <source>Downloaded</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>Scaricato</translation>
+    </message>
+    <message id="state_downloading">
+        <source>Downloading</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>Download in corso</translation>
+    </message>
+    <message id="state_error">
+        <source>Error</source>
+        <extracomment>Status label, shown in capitals; also the title of the disk-full message.</extracomment>
+        <translation>Errore</translation>
+    </message>
+    <message id="state_in_progress">
+        <source>In progress</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>In corso</translation>
+    </message>
+    <message id="state_paused">
+        <source>Paused</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>In pausa</translation>
+    </message>
+    <message id="state_queued">
+        <source>Queued</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>In coda</translation>
+    </message>
+    <message id="state_ready">
+        <source>Ready</source>
+        <extracomment>Status label, shown in capitals.</extracomment>
+        <translation>Pronto</translation>
+    </message>
+    <message id="subtitle_add_download">
+        <source>Choose the format and destination folder, then add your downloads to the queue.</source>
+        <translation>Scegli il formato e la cartella di destinazione, poi aggiungi i download alla coda.</translation>
+    </message>
+    <message id="toast_albums_added">
+        <source>products added</source>
+        <extracomment>Shown after a count and a space: "3 products added".</extracomment>
+        <translation>prodotti aggiunti</translation>
+    </message>
+    <message id="toast_albums_added_info">
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message id="version_number">
+        <source>Version number</source>
+        <translation>Numero di versione</translation>
+    </message>
+    <message id="version_title">
+        <source>Version</source>
+        <translation>Versione</translation>
+    </message>
+</context>
+</TS>
