@@ -2,6 +2,7 @@
 
 #include "analytics/AnalitycsService.h"
 #include "core/Detached.h"
+#include "core/Globals.h"
 #include "core/Registry.h"
 #include "core/Utils.h"
 #include "download/DownloadService.h"
@@ -46,6 +47,25 @@ void printLine(const QString& text)
     std::fflush(stderr);
 }
 
+// Titles come from the store: a control character in one (an escape sequence above all) must not
+// reach the terminal, where it could move the cursor, rewrite lines or worse.
+QString printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    return out;
+}
+
+QString importFailureLine()
+{
+    return importFailureReason.isEmpty()
+        ? QStringLiteral("The purchase could not be imported.")
+        : QStringLiteral("The purchase could not be imported: %1.").arg(importFailureReason);
+}
+
 bool isTerminal(ProductState s)
 {
     return s == ProductState::finished || s == ProductState::error || s == ProductState::canceled;
@@ -65,8 +85,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             }
             return arguments[++i];
         };
+        if (arg.startsWith(QLatin1String("vrndl:"), Qt::CaseInsensitive)) {
+            if (!cl.url)
+                cl.url = arg;
+            break;
+        }
         if (arg == QLatin1String("--headless")) {
             cl.headless = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            cl.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            cl.version = true;
+        } else if (arg == QLatin1String("--verbose")) {
+            cl.verbose = true;
         } else if (arg == QLatin1String("--format")) {
             cl.format = value("--format");
         } else if (arg == QLatin1String("--dest")) {
@@ -80,6 +111,28 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             break;
     }
     return cl;
+}
+
+QString CommandLine::usage(const QString& program)
+{
+    QStringList formats;
+    for (const AudioFormat& f : AudioFormat::getAudioFormats())
+        formats << f.name;
+    return QStringLiteral(
+               "Usage: %1 [--headless] [--format NAME] [--dest DIR] [--verbose] [vrndl://TOKEN/]\n"
+               "Downloads the music of a Vorna purchase link, converts and tags it.\n"
+               "\n"
+               "  --headless     run without a window: import the link, download the queue, then exit\n"
+               "  --format NAME  output format of the imported albums: %2\n"
+               "  --dest DIR     folder the albums are saved in\n"
+               "  --verbose      show every log record (headless mode shows warnings and errors only)\n"
+               "  --version      print the version and exit\n"
+               "  --help         print this text and exit\n"
+               "\n"
+               "Options after the vrndl:// link are ignored.\n"
+               "Exit codes: 0 done, 1 an album failed or the import failed, 2 unusable arguments,\n"
+               "69 the start-up check failed, 130 interrupted.")
+        .arg(program, formats.join(QStringLiteral(", ")));
 }
 
 bool CommandLine::validate()
@@ -149,13 +202,14 @@ QCoro::Task<void> HeadlessRunner::run()
     });
 
     if (options_.url && dialogs_->downloadingErrors > 0) {
-        printLine(QStringLiteral("The purchase could not be imported."));
+        printLine(importFailureLine());
         finish(1);
         co_return;
     }
     co_await queueAwaiting();
     if (downloads_->queueList().isEmpty()) {
-        printLine(QStringLiteral("Nothing to download."));
+        printLine(options_.url && !importFailureReason.isEmpty() ? importFailureLine()
+                                                                 : QStringLiteral("Nothing to download."));
         finish(options_.url ? 1 : 0);
         co_return;
     }
@@ -215,7 +269,7 @@ void HeadlessRunner::onAlbumChanged(const AlbumPtr& album)
         if (track->currentState != ProductState::downloading)
             bars_.remove(key);
         if (!stderrIsTerminal())
-            printLine(QStringLiteral("%1 / %2: %3").arg(album->title, track->trackTitle, state));
+            printLine(QStringLiteral("%1 / %2: %3").arg(printable(album->title), printable(track->trackTitle), state));
     }
     checkSettled();
 }
@@ -224,7 +278,7 @@ void HeadlessRunner::onProgress(const AlbumPtr& album, const TrackPtr& track, do
 {
     if (!stderrIsTerminal() || !album || !track)
         return;
-    bars_.insert(album->id + QLatin1Char('/') + track->trackId, Bar{track->trackTitle, progress});
+    bars_.insert(album->id + QLatin1Char('/') + track->trackId, Bar{printable(track->trackTitle), progress});
     if (!lastDraw_.isValid() || lastDraw_.elapsed() > 100) {
         lastDraw_.restart();
         drawBars();
@@ -266,7 +320,7 @@ void HeadlessRunner::checkSettled()
     for (const AlbumPtr& album : queue) {
         if (album->currentState != ProductState::finished) {
             ++failed;
-            printLine(QStringLiteral("%1: %2").arg(album->title, productStateName(album->currentState)));
+            printLine(QStringLiteral("%1: %2").arg(printable(album->title), productStateName(album->currentState)));
         }
     }
     printLine(QStringLiteral("%1 of %2 album(s) finished.").arg(queue.size() - failed).arg(queue.size()));

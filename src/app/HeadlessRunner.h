@@ -22,12 +22,19 @@ class SplashController;
 // What the command line asks for.
 struct CommandLine {
     bool headless = false;
+    bool help = false;      // --help, -h
+    bool version = false;   // --version
+    bool verbose = false;   // --verbose: every log record on standard output in headless mode
     std::optional<QString> format;  // --format NAME
     std::optional<QString> dest;    // --dest DIR
     std::optional<QString> url;     // vrndl://TOKEN/
     QString error;                  // set when the arguments are unusable
 
+    // Options count only before the link: the first vrndl:// argument ends the parsing and what
+    // follows it is ignored, so a link cannot smuggle in options of its own (a double quote in a
+    // link splits it into several arguments when Windows starts us).
     static CommandLine parse(const QStringList& arguments);
+    static QString usage(const QString& program);
     // Checks the format name and the folder; fills `error` on failure.
     bool validate();
 };

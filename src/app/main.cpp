@@ -20,6 +20,7 @@
 #include "ui/i18n/AppLocalizations.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -35,6 +36,11 @@ namespace {
 void printError(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void printOut(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
 }
 
 #if defined(Q_OS_UNIX)
@@ -76,6 +82,16 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QString::fromLatin1(vorna::kProductName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORNA_VERSION));
 
+    vorna::CommandLine commandLine = vorna::CommandLine::parse(app.arguments().mid(1));
+    if (commandLine.help) {
+        printOut(vorna::CommandLine::usage(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+        return 0;
+    }
+    if (commandLine.version) {
+        printOut(QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
+        return 0;
+    }
+
     try {
         vorna::Deployment::setCurrent(vorna::Deployment::load());
     } catch (const vorna::DeploymentError& e) {
@@ -83,16 +99,34 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    vorna::CommandLine commandLine = vorna::CommandLine::parse(app.arguments().mid(1));
     if (!commandLine.validate()) {
         printError(commandLine.error);
         return 2;
     }
 
-    // A later start hands its link to the running instance and leaves.
-    vorna::SingleInstance instance;
+    // Without its data folder the program has nowhere to keep its queue, log and tools: stop
+    // here rather than work relative to wherever it was started.
+    QString dataError;
+    const QString dataDir = vorna::applicationDataDirectory(&dataError);
+    if (dataDir.isEmpty()) {
+        printError(QStringLiteral("Cannot start: %1.").arg(dataError));
+        return 2;
+    }
+
+    // A later start hands its link to the running instance and leaves. The link is a purchase
+    // secret: it goes only to an instance of the same user, in a place only that user reaches.
+    QString instanceError;
+    vorna::SingleInstance instance(vorna::SingleInstance::defaultServerName(dataDir, &instanceError));
+    if (instance.serverName().isEmpty()) {
+        printError(QStringLiteral("Cannot start: no private place for the instance socket: %1.").arg(instanceError));
+        return 1;
+    }
     if (instance.sendToRunning(commandLine.url.value_or(QString())))
         return 0;
+    if (!instance.refusedReason().isEmpty()) {
+        printError(QStringLiteral("Cannot start: %1; the link was not handed over.").arg(instance.refusedReason()));
+        return 1;
+    }
     if (!instance.listen()) {
         printError(QStringLiteral("Another instance is starting; try again."));
         return 1;
@@ -109,8 +143,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const QString dataDir = vorna::applicationDataDirectory();
     vorna::initLogger(dataDir);
+    // Headless on a terminal, the progress bars are the output: records below WARNING stay in
+    // the log file unless asked for.
+    if (commandLine.headless && !commandLine.verbose)
+        vorna::setStandardOutputLevel(vorna::level::warning);
     vorna::supportDirectoryPath = dataDir;
     vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
     // The stored language chooses the texts as soon as the settings are read.
@@ -124,7 +161,9 @@ int main(int argc, char** argv)
         vorna::setupCrashReporting(vorna::Deployment::current().crashReportDsn, QCoreApplication::applicationVersion());
 
     auto log = vorna::getLogger(QStringLiteral("Main"));
-    log->info("Starting {} {} (data in {})", QCoreApplication::applicationName(),
+    // FINER: with a crash-report address, records at INFO and above become events, and a start
+    // is not one.
+    log->debug("Starting {} {} (data in {})", QCoreApplication::applicationName(),
               QCoreApplication::applicationVersion(), dataDir);
 
     vorna::ServicesBindings::dependencies();

@@ -3,6 +3,8 @@
 #include "core/Deployment.h"
 #include "core/Globals.h"
 #include "core/NetworkAccess.h"
+#include "core/NetworkWatchdog.h"
+#include "core/PrivateFolder.h"
 #include "platform/PlatformQt.h"
 
 #include <QCryptographicHash>
@@ -26,20 +28,14 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace vorna {
 
 namespace {
-
-QByteArray sha256OfFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result().toHex();
-}
 
 // An entry name that stays inside the folder it is unpacked to: relative, no "..", no drive.
 // libarchive's own absolute-path refusal cannot be used because the names are prefixed with
@@ -54,6 +50,34 @@ bool isContainedEntryName(const QString& name)
     for (const QString& part : parts)
         if (part == QLatin1String(".."))
             return false;
+    return true;
+}
+
+// Where a symbolic link entry named `name` with the text `target` points, as a path relative to
+// the folder being unpacked; empty when it points outside that folder (or anywhere absolute).
+bool isContainedLinkTarget(const QString& name, const QString& target)
+{
+    if (target.isEmpty() || target.startsWith(QLatin1Char('/')) || target.startsWith(QLatin1Char('\\')))
+        return false;
+    if (target.size() >= 2 && target.at(1) == QLatin1Char(':'))
+        return false;
+    // Resolved against the link's own folder, one component at a time; going above the root at
+    // any point is an escape even when later components come back.
+    QStringList resolved = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!resolved.isEmpty())
+        resolved.removeLast();
+    const QStringList parts = QString(target).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (resolved.isEmpty())
+                return false;
+            resolved.removeLast();
+            continue;
+        }
+        resolved.append(part);
+    }
     return true;
 }
 
@@ -87,12 +111,13 @@ struct DiskDeleter {
     }
 };
 
-// Unpacks every entry of `zipFile` under `root`, which must exist.
-QString unpackInto(const QString& zipFile, const QString& root)
+// Unpacks every entry of the archive open as `fd` (read from its start) under `root`, which must
+// exist. `zipFile` only names it in messages.
+QString unpackInto(int fd, const QString& zipFile, const QString& root)
 {
     std::unique_ptr<archive, ArchiveDeleter> in(archive_read_new());
     archive_read_support_format_zip(in.get());
-    if (archive_read_open_filename(in.get(), QFile::encodeName(zipFile).constData(), 64 * 1024) != ARCHIVE_OK)
+    if (archive_read_open_fd(in.get(), fd, 64 * 1024) != ARCHIVE_OK)
         return archiveError(in.get(), QStringLiteral("Cannot open %1").arg(zipFile));
 
     std::unique_ptr<archive, DiskDeleter> out(archive_write_disk_new());
@@ -112,6 +137,15 @@ QString unpackInto(const QString& zipFile, const QString& root)
         if (!isContainedEntryName(name))
             return QStringLiteral("Refused entry \"%1\": it points outside the folder").arg(name);
         archive_entry_copy_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + name).constData());
+        if (archive_entry_filetype(entry) == AE_IFLNK) {
+            // A link out of the folder would let FFmpeg (or whatever later reads the folder) reach
+            // any file of the user: such an archive is not one we install at all.
+            const char* utf8 = archive_entry_symlink_utf8(entry);
+            const char* raw = utf8 ? utf8 : archive_entry_symlink(entry);
+            const QString target = utf8 ? QString::fromUtf8(utf8) : (raw ? QFile::decodeName(raw) : QString());
+            if (!isContainedLinkTarget(name, target))
+                return QStringLiteral("Refused link \"%1\" to \"%2\": it points outside the folder").arg(name, target);
+        }
         if (const char* link = archive_entry_hardlink(entry)) {
             const QString linkName = QFile::decodeName(link);
             if (!isContainedEntryName(linkName))
@@ -199,7 +233,7 @@ QCoro::Task<> FFMpegWindowsConfigurator::initialize()
 {
     const QString appName = QString::fromLatin1(kProductName);
     const QString dataDir = supportDirectoryPath.isEmpty() ? applicationDataDirectory() : supportDirectoryPath;
-    tempFolderPath_ = QDir(temporaryDirectory()).filePath(QStringLiteral("ffmpeg"));
+    tempFolderPath_ = QDir(QDir(dataDir).filePath(QStringLiteral("tmp"))).filePath(QStringLiteral("ffmpeg"));
     targetPath_ = QDir(QDir(dataDir).filePath(appName)).filePath(QStringLiteral("ffmpeg"));
     if (usesSystemFFMpeg())
         findSystemFFMpeg();
@@ -258,40 +292,49 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::setupFFMpeg(ProgressCallback onProg
         log_->error("No FFmpeg archive is configured and no FFmpeg with ffprobe beside it is on the PATH");
         co_return false;
     }
-    for (const QString& folder : {tempFolderPath_, targetPath_}) {
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(folder).toStdString());
-    }
+    // The archive is unpacked and its programs run on every conversion: it is kept where no other
+    // user of the machine can put or swap a file.
+    QString privateError;
+    if (!ensurePrivateFolder(QFileInfo(tempFolderPath_).absolutePath(), &privateError) ||
+        !ensurePrivateFolder(tempFolderPath_, &privateError))
+        throw std::runtime_error(QStringLiteral("Cannot use the folder %1: %2").arg(tempFolderPath_, privateError).toStdString());
+    if (!QDir().mkpath(targetPath_))
+        throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(targetPath_).toStdString());
     const QString archive = archivePath();
 
-    if (QFileInfo::exists(archive)) {
+    if (QFileInfo::exists(archive) || QFileInfo(archive).isSymLink()) {
         log_->info("Using the FFmpeg archive kept at {}", archive);
         report(0, 0);
-        if (!co_await verifyKept(archive)) {
-            // A kept archive that fails the check is stale (the configured build changed since it
-            // was fetched): it is gone now, and the configured one is fetched in its place rather
-            // than leaving this whole run without FFmpeg.
-            log_->warn("The kept FFmpeg archive does not match the configured build; downloading it again");
-        }
-    }
-
-    if (!QFileInfo::exists(archive)) {
-        bool downloaded = false;
-        try {
-            downloaded = co_await download(archive, onProgress);
-        } catch (const std::exception& e) {
-            log_->error(withError(QStringLiteral("FFmpeg download failed"), e));
-        }
-        if (!downloaded) {
+        report(0, 0);
+        const Unpacked kept = co_await verifyAndUnpack(archive);
+        if (kept.digestMatched) {
             report(0, 0);
-            co_return false;
+            co_return kept.error.isEmpty();
         }
+        // A kept archive that fails the check is stale (the configured build changed since it
+        // was fetched): it goes, and the configured one is fetched in its place rather than
+        // leaving this whole run without FFmpeg.
+        QFile::remove(archive);
+        log_->warn("The kept FFmpeg archive does not match the configured build; downloading it again");
+    }
+
+    bool downloaded = false;
+    try {
+        downloaded = co_await download(archive, onProgress);
+    } catch (const std::exception& e) {
+        log_->error(withError(QStringLiteral("FFmpeg download failed"), e));
+    }
+    if (!downloaded) {
+        report(0, 0);
+        co_return false;
     }
 
     report(0, 0);
-    const bool unpacked = co_await unpack(archive);
+    const Unpacked fresh = co_await verifyAndUnpack(archive);
+    if (!fresh.digestMatched)
+        QFile::remove(archive);
     report(0, 0);
-    co_return unpacked;
+    co_return fresh.digestMatched && fresh.error.isEmpty();
 }
 
 QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, const ProgressCallback& onProgress)
@@ -312,6 +355,8 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, co
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_->get(request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     QNetworkReply* r = reply.get();
+    bool silent = false;
+    abortWhenSilent(r, transferInactivityLimit(), [&silent] { silent = true; });
     const auto isArchive = [r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
     const auto announced = [r]() -> qint64 {
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
@@ -344,6 +389,10 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, co
         log_->warn("FFmpeg download failed: cannot write {}: {}", archive, file.errorString());
         co_return false;
     }
+    if (silent) {
+        log_->warn("FFmpeg download stalled: nothing received for {}", describeLimit(transferInactivityLimit()));
+        co_return false;
+    }
     if (r->error() != QNetworkReply::NoError || status != 200) {
         log_->warn("FFmpeg download failed with status {}: {}", status, r->errorString());
         co_return false;
@@ -364,44 +413,74 @@ QCoro::Task<bool> FFMpegWindowsConfigurator::download(const QString& archive, co
     co_return true;
 }
 
-QCoro::Task<bool> FFMpegWindowsConfigurator::verifyKept(const QString& archive)
+QCoro::Task<FFMpegWindowsConfigurator::Unpacked> FFMpegWindowsConfigurator::verifyAndUnpack(const QString& archive)
 {
-    // Hashing a large archive would freeze the splash animation; it runs beside the unpacking worker.
-    const QByteArray actual = co_await QtConcurrent::run(sha256OfFile, archive);
-    if (digestMatches(actual))
-        co_return true;
-    QFile::remove(archive);
-    co_return false;
-}
-
-QCoro::Task<bool> FFMpegWindowsConfigurator::unpack(const QString& archive)
-{
-    const QMap<QString, QString> paths{{QStringLiteral("zipFile"), archive},
-                                       {QStringLiteral("targetPath"), targetPath_}};
-    const QString error = co_await QtConcurrent::run(&FFMpegWindowsConfigurator::extractZipFileIsolate, paths);
-    if (!error.isEmpty()) {
-        log_->error("Unpacking the FFmpeg archive failed: {}", error);
-        co_return false;
+    if (sha256.isEmpty()) {
+        // Never unpack (and later run) an archive nobody vouched for.
+        log_->warn("No SHA-256 digest is configured for the FFmpeg archive; it is not used");
+        co_return Unpacked{};
+    }
+    // Hashing and unpacking a large archive would freeze the splash animation: both run on a
+    // worker, which gets nothing but the paths and the expected digest.
+    QFuture<Unpacked> work = QtConcurrent::run(&FFMpegWindowsConfigurator::extractVerified, archive, targetPath_, sha256);
+    const Unpacked result = co_await work;
+    if (!result.digestMatched) {
+        if (result.error.isEmpty())
+            digestMatches(result.digest);  // records the mismatch
+        else
+            log_->warn("Cannot check the FFmpeg archive: {}", result.error);
+        co_return result;
+    }
+    if (!result.error.isEmpty()) {
+        log_->error("Unpacking the FFmpeg archive failed: {}", result.error);
+        co_return result;
     }
     log_->info("FFmpeg unpacked into {}", targetPath_);
-    co_return true;
+    co_return result;
 }
 
-QString FFMpegWindowsConfigurator::extractZipFileIsolate(const QMap<QString, QString>& paths)
+namespace {
+
+// Opens the archive for reading without following a link in its place.
+bool openArchive(QFile& file, const QString& path, QString* error)
 {
-    const QString zipFile = paths.value(QStringLiteral("zipFile"));
-    const QString target = paths.value(QStringLiteral("targetPath"));
-    if (zipFile.isEmpty() || target.isEmpty())
-        return {};
+#if defined(Q_OS_UNIX)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        *error = QStringLiteral("Cannot open %1").arg(path);
+        return false;
+    }
+#else
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+#endif
+    return true;
+}
+
+std::function<void(const QString&)>& afterDigestHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// Unpacks the open archive under `target` through a staging folder beside it, moved in whole, so
+// that a broken archive or an interruption never leaves half-written executables that would
+// count as installed.
+QString unpackOpenArchive(QFile& file, const QString& zipFile, const QString& target)
+{
     if (!QDir().mkpath(target))
         return QStringLiteral("Cannot create %1").arg(target);
-
-    // Unpacked beside the destination first and moved in whole, so that a broken archive or an
-    // interruption never leaves half-written executables that would count as installed.
     QTemporaryDir staging(QDir(target).filePath(QStringLiteral(".unpacking-XXXXXX")));
     if (!staging.isValid())
         return QStringLiteral("Cannot create a staging folder in %1: %2").arg(target, staging.errorString());
-    if (QString error = unpackInto(zipFile, staging.path()); !error.isEmpty())
+    if (!file.seek(0))
+        return QStringLiteral("Cannot read %1: %2").arg(zipFile, file.errorString());
+    if (QString error = unpackInto(file.handle(), zipFile, staging.path()); !error.isEmpty())
         return error;
 
     const QDir stagingDir(staging.path());
@@ -417,6 +496,51 @@ QString FFMpegWindowsConfigurator::extractZipFileIsolate(const QMap<QString, QSt
             return QStringLiteral("Cannot move %1 to %2").arg(entry.filePath(), destination);
     }
     return {};
+}
+
+}  // namespace
+
+QString FFMpegWindowsConfigurator::extractZipFileIsolate(const QMap<QString, QString>& paths)
+{
+    const QString zipFile = paths.value(QStringLiteral("zipFile"));
+    const QString target = paths.value(QStringLiteral("targetPath"));
+    if (zipFile.isEmpty() || target.isEmpty())
+        return {};
+    QFile file;
+    QString error;
+    if (!openArchive(file, zipFile, &error))
+        return error;
+    return unpackOpenArchive(file, zipFile, target);
+}
+
+FFMpegWindowsConfigurator::Unpacked FFMpegWindowsConfigurator::extractVerified(const QString& zipFile,
+                                                                                 const QString& target,
+                                                                                 const QString& sha256)
+{
+    Unpacked result;
+    QFile file;
+    if (!openArchive(file, zipFile, &result.error))
+        return result;
+    // The digest is taken from the very file that is unpacked next: whatever happens to the name
+    // in between (a file swapped in under it), the bytes unpacked are the bytes checked.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) {
+        result.error = QStringLiteral("Cannot read %1: %2").arg(zipFile, file.errorString());
+        return result;
+    }
+    result.digest = hash.result().toHex();
+    if (sha256.isEmpty() || QString::fromLatin1(result.digest) != sha256)
+        return result;
+    result.digestMatched = true;
+    if (afterDigestHook())
+        afterDigestHook()(zipFile);
+    result.error = unpackOpenArchive(file, zipFile, target);
+    return result;
+}
+
+void FFMpegWindowsConfigurator::setAfterDigestCheckHookForTests(std::function<void(const QString&)> hook)
+{
+    afterDigestHook() = std::move(hook);
 }
 
 }  // namespace vorna

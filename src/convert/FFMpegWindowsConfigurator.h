@@ -44,7 +44,8 @@ public:
     bool usesSystemFFMpeg() const { return url.trimmed().isEmpty(); }
 
     // Empty until initialize() has run. With the FFmpeg of the PATH, binPath is the folder holding
-    // it, and stays empty while there is none.
+    // it, and stays empty while there is none. The archive folder is "tmp/ffmpeg" in the
+    // application data directory, private to the user (see setupFFMpeg).
     QString tempFolderPath() const { return tempFolderPath_; }
     QString targetPath() const { return targetPath_; }
     QString binPath() const { return binPath_; }
@@ -63,12 +64,23 @@ public:
     // Returns an empty text on success, otherwise what went wrong.
     static QString extractZipFileIsolate(const QMap<QString, QString>& paths);
 
+    struct Unpacked {
+        bool digestMatched = false;
+        QByteArray digest;  // hex SHA-256 of the bytes read
+        QString error;      // empty when unpacked (or when the digest did not match)
+    };
+    // Opens `zipFile` once, takes its SHA-256 from that open file and, when it is `sha256`,
+    // unpacks the same open file under `target`. Runs on a worker thread.
+    static Unpacked extractVerified(const QString& zipFile, const QString& target, const QString& sha256);
+
+    // For tests: runs on the worker between the digest check and the unpacking (with the path).
+    static void setAfterDigestCheckHookForTests(std::function<void(const QString&)> hook);
+
 private:
     void findSystemFFMpeg();
     QCoro::Task<bool> download(const QString& archive, const ProgressCallback& onProgress);
-    QCoro::Task<bool> verifyKept(const QString& archive);
     bool digestMatches(const QByteArray& actualHex) const;
-    QCoro::Task<bool> unpack(const QString& archive);
+    QCoro::Task<Unpacked> verifyAndUnpack(const QString& archive);
 
     QString tempFolderPath_;
     QString targetPath_;

@@ -30,6 +30,17 @@ constexpr Key kKeys[] = {
     {"installerPublicKey", &Deployment::installerPublicKey},
 };
 
+// Durations in milliseconds: positive whole numbers.
+struct DurationKey {
+    const char* name;
+    int Deployment::*field;
+};
+
+constexpr DurationKey kDurationKeys[] = {
+    {"transferInactivityTimeoutMs", &Deployment::transferInactivityTimeoutMs},
+    {"updateCheckTimeoutMs", &Deployment::updateCheckTimeoutMs},
+};
+
 Json readJsonFile(const QString& path, const QString& label)
 {
     QFile file(path);
@@ -56,6 +67,17 @@ void apply(Deployment& target, const Json& json, const QString& label)
                                       .arg(label, QString::fromLatin1(key.name))
                                       .toStdString());
         target.*key.field = QString::fromStdString(it->get<std::string>());
+    }
+    for (const DurationKey& key : kDurationKeys) {
+        auto it = json.find(key.name);
+        if (it == json.end())
+            continue;
+        if (!it->is_number_integer() || it->get<long long>() <= 0 || it->get<long long>() > 24LL * 3600 * 1000)
+            throw DeploymentError(
+                QStringLiteral("Deployment settings %1: key \"%2\" must be a whole number of milliseconds above 0")
+                    .arg(label, QString::fromLatin1(key.name))
+                    .toStdString());
+        target.*key.field = int(it->get<long long>());
     }
 }
 

@@ -26,6 +26,12 @@ struct Deployment {
     QString analyticsEndpoint;
     QString crashReportDsn;
     QString installerPublicKey;
+    // A transfer (track, cover, goodie, FFmpeg archive, installer) that receives nothing for this
+    // long fails, so a server that stops sending cannot hold a download slot for ever.
+    int transferInactivityTimeoutMs = 60000;
+    // The update feed is small and not essential: without a complete answer in this time the
+    // check ends and the start goes on.
+    int updateCheckTimeoutMs = 15000;
 
     // Base of every store API request.
     QString storeApiBase() const { return storeApiHost + QStringLiteral("/v4"); }

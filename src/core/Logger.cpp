@@ -247,6 +247,13 @@ void initLogger(const QString& logDirectory)
     qInstallMessageHandler(qtMessageHandler);
 }
 
+void setStandardOutputLevel(spdlog::level::level_enum lowest)
+{
+    std::lock_guard lock(g_sinksMutex);
+    // The first shared sink is standard output; the others (file, crash reports) keep theirs.
+    sharedSinks().front()->set_level(lowest);
+}
+
 Logger getLogger(const QString& name)
 {
     const std::string key = name.toStdString();

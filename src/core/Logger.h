@@ -43,6 +43,9 @@ const char* levelName(spdlog::level::level_enum lvl);
 // Qt's own messages into the log. Without a directory only standard output is used.
 void initLogger(const QString& logDirectory);
 
+// Records below `lowest` no longer reach standard output; the log file still gets every record.
+void setStandardOutputLevel(spdlog::level::level_enum lowest);
+
 // The logger of that name; the same object for the same name. Usable before initLogger.
 Logger getLogger(const QString& name);
 

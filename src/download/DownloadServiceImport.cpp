@@ -3,6 +3,7 @@
 #include "download/DownloadServiceImpl.h"
 
 #include "core/Dialogs.h"
+#include "core/Globals.h"
 #include "model/AlbumModel.h"
 #include "persistence/DatabaseService.h"
 #include "store/PurchaseImport.h"
@@ -57,21 +58,30 @@ QCoro::Task<std::optional<QList<AlbumPtr>>> DownloadServiceImpl::getPurchasedFil
     QPointer<DownloadServiceImpl> self(this);
     setIsLoading(true);
     log_->trace("getPurchasedFiles");
+    importFailureReason.clear();
     std::optional<QList<AlbumPtr>> result;
     try {
         const auto data = co_await _getPurchaseData(tokens);
         if (!self)
             co_return std::nullopt;
-        if (data) {
+        if (!data) {
+            importFailureReason = QStringLiteral("the store's reply held no purchase information");
+        } else {
+            if (data->isEmpty())
+                importFailureReason = QStringLiteral("the store does not know this link");
             Settings* s = settingsRecord();
             if (!s)
                 throw std::runtime_error("settings not loaded");
             result = purchase_import::albumsFromPurchase(*data, *s, log_);
+            if (!result)
+                importFailureReason = QStringLiteral("the store's reply lists no tracks or no albums for this link");
         }
     } catch (const std::exception& e) {
         if (!self)
             co_return std::nullopt;
         log_->error(withTrace(withError(QStringLiteral("Purchase import failed"), e)));
+        const auto* storeError = dynamic_cast<const StoreError*>(&e);
+        importFailureReason = storeError ? storeError->reason() : QStringLiteral("the store's reply could not be read");
         result.reset();
     }
     setIsLoading(false);

@@ -1,5 +1,6 @@
 #include "download/DownloadTask.h"
 
+#include "core/NetworkWatchdog.h"
 #include "download/ResumeRules.h"
 
 #include <QFile>
@@ -121,6 +122,7 @@ struct DownloadTask::Transfer {
     bool stopping = false;     // no more bytes are taken from this reply
     bool accepted = false;     // the body is written to the file
     bool rejected = false;     // the answer was refused when its headers came in
+    bool silent = false;       // aborted after the inactivity limit passed without a byte
     QString writeError;
 
     void stop()
@@ -271,6 +273,9 @@ QCoro::Task<void> DownloadTask::pump(std::shared_ptr<Transfer> t, QNetworkReply*
 {
     t->reply = reply;
     reply->setReadBufferSize(kReplyBufferSize);
+    // A server that stops sending in the middle of the body would otherwise hold the task (and
+    // its download slot) for ever; the attempt fails and takes the usual retry path.
+    abortWhenSilent(reply, transferInactivityLimit(), [t] { t->silent = true; });
     // Runs inside the reply's readyRead; anything it calls may stop the transfer, which finishes
     // the reply at once, so `t->stopping` is checked after every call out.
     auto drain = [t, accept, chunk]() {
@@ -325,10 +330,16 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
     transfer_ = head;
     QNetworkReply* headReply = network_->head(makeRequest(url));
     head->reply = headReply;
+    abortWhenSilent(headReply, transferInactivityLimit(), [head] { head->silent = true; });
     co_await headReply;
     headReply->deleteLater();
     if (!self || !isCurrent(attempt))
         co_return Outcome::done;
+    if (head->silent) {
+        log_->error("Resuming the download failed: no answer for {}", describeLimit(transferInactivityLimit()));
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
     if (head->stopping || headReply->error() != QNetworkReply::NoError) {
         log_->error("Resuming the download failed: {}", errorText(headReply));
         report(DownloadState::failed);
@@ -409,6 +420,11 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
         log_->warn("Range request answered from another offset; downloading the whole file again");
         removeFile(partial);
         co_return Outcome::startFresh;
+    }
+    if (t->silent) {
+        log_->error("Resuming the download failed: nothing received for {}", describeLimit(transferInactivityLimit()));
+        report(DownloadState::failed);
+        co_return Outcome::done;
     }
     if (!t->writeError.isEmpty()) {
         log_->error("Resuming the download failed: cannot write {}: {}", partial, t->writeError);
@@ -514,7 +530,10 @@ QCoro::Task<void> DownloadTask::freshAttempt(quint64 attempt, const ProgressCall
     }
     if (reply->error() != QNetworkReply::NoError) {
         // The partial file stays: the next attempt resumes from it.
-        log_->warn("Download interrupted: {}", errorText(reply));
+        if (t->silent)
+            log_->warn("Download stalled: nothing received for {}", describeLimit(transferInactivityLimit()));
+        else
+            log_->warn("Download interrupted: {}", errorText(reply));
         report(DownloadState::failed);
         co_return;
     }

@@ -37,6 +37,16 @@ public:
     virtual std::string downloadsDir() = 0;
     virtual std::string tempDir() = 0;
 
+    // Who runs this process, as the system names users: the effective user id in decimal on Linux,
+    // the user's SID ("S-1-5-21-...") on Windows. Used to keep per-user resources apart from those
+    // of other users of the same machine.
+    virtual std::string currentUserId() = 0;
+
+    // Whether the other end of a connected local socket (Linux: a Unix socket descriptor;
+    // Windows: the client handle of a named pipe) is a process of the current user. The kernel
+    // answers, not the name or the file of the socket. False when it cannot be told.
+    virtual bool isLocalPeerCurrentUser(std::intptr_t socket) = 0;
+
     // Every mounted volume with the bytes free for the current user.
     virtual std::vector<Volume> volumes() = 0;
 

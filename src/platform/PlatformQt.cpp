@@ -1,6 +1,7 @@
 #include "platform/PlatformQt.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vorna {
 
@@ -31,6 +32,25 @@ QString applicationDataDirectory()
                                              sanitizeFolderName(QString::fromLatin1(kProductName)));
     QDir().mkpath(path);
     return QDir::cleanPath(path);
+}
+
+QString applicationDataDirectory(QString* error)
+{
+    const QString base = q(platform::current().userDataDir());
+    if (base.isEmpty() || QDir::isRelativePath(base)) {
+        if (error)
+            *error = QStringLiteral("the system names no absolute data folder (got \"%1\")").arg(base);
+        return {};
+    }
+    const QString path = QDir::cleanPath(QDir(base).filePath(sanitizeFolderName(QString::fromLatin1(kCompanyName)) +
+                                                             QLatin1Char('/') +
+                                                             sanitizeFolderName(QString::fromLatin1(kProductName))));
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
+        if (error)
+            *error = QStringLiteral("the data folder %1 cannot be created").arg(QDir::toNativeSeparators(path));
+        return {};
+    }
+    return path;
 }
 
 QString documentsDirectory()

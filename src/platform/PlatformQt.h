@@ -11,6 +11,9 @@ namespace vorna {
 // The per-user application data directory: the platform's data folder followed by the company
 // and the product name ("Vorna/Vorna Downloader"), created when missing. "/" separators.
 QString applicationDataDirectory();
+// The same, for the start of the program: empty, with the reason in `error`, when the platform
+// names no absolute data folder or it cannot be created, so nothing runs on a relative path.
+QString applicationDataDirectory(QString* error);
 
 QString documentsDirectory();
 QString downloadsDirectory();

@@ -37,6 +37,16 @@ InstallerVerifier::InstallerVerifier(QString publicKey) : publicKey_(std::move(p
 
 bool InstallerVerifier::verifyDetached(const QString& filePath, const QByteArray& signature, QString* error) const
 {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return verifyDetached(file, signature, error);
+}
+
+bool InstallerVerifier::verifyDetached(QIODevice& file, const QByteArray& signature, QString* error) const
+{
     if (sodium_init() < 0) {
         setError(error, QStringLiteral("libsodium could not be initialised"));
         return false;
@@ -53,18 +63,20 @@ bool InstallerVerifier::verifyDetached(const QString& filePath, const QByteArray
     }
 
     // Ed25519ph over the streamed file, so a large installer is never held in memory.
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
+    if (!file.isOpen() || !file.seek(0)) {
+        setError(error, QStringLiteral("the installer cannot be read: %1").arg(file.errorString()));
         return false;
     }
     crypto_sign_state state;
     crypto_sign_init(&state);
-    QByteArray chunk;
-    while (!(chunk = file.read(1 << 20)).isEmpty())
+    for (;;) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
         crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()), quint64(chunk.size()));
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, file.errorString());
+    }
+    if (!file.atEnd()) {
+        setError(error, QStringLiteral("the installer cannot be read: %1").arg(file.errorString()));
         return false;
     }
     const bool ok = crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),

@@ -6,6 +6,8 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/HttpBreadcrumbs.h"
+#include "core/NetworkWatchdog.h"
+#include "core/PrivateFolder.h"
 #include "core/Registry.h"
 #include "platform/PlatformQt.h"
 #include "startup/InstallerVerifier.h"
@@ -25,6 +27,12 @@
 #include <qcoronetworkreply.h>
 #include <qcoroprocess.h>
 #include <qcorosignal.h>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vorna {
 
@@ -59,7 +67,9 @@ QString SplashController::installerPath()
 #else
     const QString name = QStringLiteral("downloader_update");
 #endif
-    return QDir(temporaryDirectory()).filePath(name);
+    // Not the shared temporary folder: another user could put a file of theirs in its place.
+    const QString folder = privateTemporaryDirectory();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
 QCoro::Task<void> SplashController::onInit()
@@ -86,6 +96,8 @@ QCoro::Task<void> SplashController::startupCheck()
     }
 
     co_await checkUpdates();
+    if (ended_)
+        co_return;  // an update was installed: the program ends now, nothing else runs
 
     if (!configurator_)
         configurator_ = std::make_unique<FFMpegWindowsConfigurator>();
@@ -126,13 +138,24 @@ Version SplashController::getAppVersion()
     return Version{1, 0, 0, {}, {}};
 }
 
-QCoro::Task<QByteArray> SplashController::fetch(const QUrl& url, int* status)
+QCoro::Task<QByteArray> SplashController::fetch(const QUrl& url, int* status, FetchLimit limit, bool* timedOut)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Cache-Control", "no-cache");
     QNetworkReply* reply = network_->get(request);
+    auto late = std::make_shared<bool>(false);
+    if (limit == FetchLimit::Whole)
+        abortWhenLate(reply, std::chrono::milliseconds(Deployment::current().updateCheckTimeoutMs), [late] { *late = true; });
+    else
+        abortWhenSilent(reply, transferInactivityLimit(), [late] { *late = true; });
     co_await reply;
     reply->deleteLater();
+    if (timedOut)
+        *timedOut = *late;
+    if (*late) {
+        *status = 0;
+        co_return QByteArray();
+    }
     *status = httpStatus(reply);
     recordHttpBreadcrumb(QStringLiteral("GET"), url, *status);
     if (*status == 0 && reply->error() != QNetworkReply::NoError)
@@ -147,7 +170,16 @@ QCoro::Task<void> SplashController::checkUpdates()
                  QStringLiteral("/updates.json"));
         url.setQuery(QString::number(QDateTime::currentMSecsSinceEpoch()));
         int status = 0;
-        const QByteArray body = co_await fetch(url, &status);
+        bool timedOut = false;
+        // The feed is small and the check not essential: a host that takes longer than this for
+        // the whole answer ends the check, and the start goes on.
+        const QByteArray body = co_await fetch(url, &status, FetchLimit::Whole, &timedOut);
+        if (timedOut) {
+            log_->warn("Unable to download updates.json.");
+            log_->debug("The update feed gave no complete answer within {}",
+                        describeLimit(std::chrono::milliseconds(Deployment::current().updateCheckTimeoutMs)));
+            co_return;
+        }
         if (status != 200) {
             log_->warn("Unable to download updates.json.");
             co_return;
@@ -178,6 +210,8 @@ QCoro::Task<bool> SplashController::downloadToFile(const QUrl& url, const QStrin
         throw std::runtime_error((partial + QStringLiteral(": ") + file.errorString()).toStdString());
 
     QNetworkReply* reply = network_->get(QNetworkRequest(url));
+    bool silent = false;
+    abortWhenSilent(reply, transferInactivityLimit(), [&silent] { silent = true; });
     bool writeFailed = false;
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         const QByteArray chunk = reply->readAll();
@@ -192,9 +226,10 @@ QCoro::Task<bool> SplashController::downloadToFile(const QUrl& url, const QStrin
     recordHttpBreadcrumb(QStringLiteral("GET"), url, status);
     if (reply->error() != QNetworkReply::NoError || status != 200 || writeFailed) {
         QFile::remove(partial);
-        throw std::runtime_error(QStringLiteral("download of %1 failed: %2")
-                                     .arg(url.toString(QUrl::RemoveQuery), reply->errorString())
-                                     .toStdString());
+        const QString why = silent ? QStringLiteral("nothing received for %1").arg(describeLimit(transferInactivityLimit()))
+                                   : reply->errorString();
+        throw std::runtime_error(
+            QStringLiteral("download of %1 failed: %2").arg(url.toString(QUrl::RemoveQuery), why).toStdString());
     }
     QFile::remove(path);
     if (!QFile::rename(partial, path)) {
@@ -217,6 +252,8 @@ QCoro::Task<bool> SplashController::installUpdate(QString installerUrl)
     const QString path = installerPath();
     try {
         log_->trace("Downloading update package");
+        if (path.isEmpty())
+            throw std::runtime_error("no private folder for the installer");
         const QUrl url(installerUrl);
         if (!isFetchable(url))
             throw std::runtime_error("the installer address is not an http(s) address");
@@ -228,27 +265,53 @@ QCoro::Task<bool> SplashController::installUpdate(QString installerUrl)
         bool trusted = false;
 #if defined(Q_OS_WIN)
         trusted = InstallerVerifier::verifyWithOperatingSystem(path, &why);
-#else
-        // The signature travels beside the installer; it proves the file comes from whoever holds
-        // the private half of the configured key, whatever served it.
-        const QUrl sigUrl(installerUrl + QStringLiteral(".sig"));
-        int status = 0;
-        const QByteArray signature = co_await fetch(sigUrl, &status);
-        if (status == 200)
-            trusted = InstallerVerifier(Deployment::current().installerPublicKey).verifyDetached(path, signature, &why);
-        else
-            why = QStringLiteral("no signature could be fetched (status %1)").arg(status);
-#endif
         if (!trusted) {
             QFile::remove(path);
             log_->error(withError(QStringLiteral("Update package rejected"), QStringLiteral("SignatureError"), why));
             co_return false;
         }
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-
+        if (beforeInstallerStart_)
+            beforeInstallerStart_(path);
         log_->trace("Starting update package");
         QProcess installer;
         installer.setProgram(path);
+#else
+        // The signature travels beside the installer; it proves the file comes from whoever holds
+        // the private half of the configured key, whatever served it.
+        const QUrl sigUrl(installerUrl + QStringLiteral(".sig"));
+        int status = 0;
+        const QByteArray signature = co_await fetch(sigUrl, &status, FetchLimit::Inactivity, nullptr);
+        // The file is opened once: the signature is checked on this open file and the program
+        // started is this open file, so nothing put under the name in between can run.
+        QFile opened;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 || !opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
+            throw std::runtime_error(("the installer cannot be opened: " + path).toStdString());
+        }
+        if (status == 200)
+            trusted = InstallerVerifier(Deployment::current().installerPublicKey).verifyDetached(opened, signature, &why);
+        else
+            why = QStringLiteral("no signature could be fetched (status %1)").arg(status);
+        if (!trusted) {
+            opened.close();
+            QFile::remove(path);
+            log_->error(withError(QStringLiteral("Update package rejected"), QStringLiteral("SignatureError"), why));
+            co_return false;
+        }
+        if (::fchmod(fd, 0700) != 0)
+            throw std::runtime_error("the installer cannot be made executable");
+        if (beforeInstallerStart_)
+            beforeInstallerStart_(path);
+
+        log_->trace("Starting update package");
+        QProcess installer;
+        installer.setProgram(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        // The child keeps the descriptor across exec (it is close-on-exec here), so the program
+        // it runs, and a script's interpreter reading it, get the verified file.
+        installer.setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
+#endif
         installer.start();
         auto process = qCoro(installer);
         const bool started = co_await process.waitForStarted();
@@ -260,6 +323,9 @@ QCoro::Task<bool> SplashController::installUpdate(QString installerUrl)
         log_->error(withError(QStringLiteral("Update failed"), e));
         co_return false;
     }
+    // The installer has run: the program ends here with 0, and the rest of the start-up
+    // sequence (FFmpeg, the home shell) does not run.
+    ended_ = true;
     exit_(0);
     co_return true;
 }

@@ -43,8 +43,12 @@ public:
     // leaves the offer open) when the installer cannot be fetched or verified.
     QCoro::Task<bool> installUpdate(QString installerUrl);
 
-    // Where the installer is saved ("downloader_update.exe" on Windows).
+    // Where the installer is saved ("downloader_update.exe" on Windows): a private folder of
+    // ours, never the shared temporary folder. Empty when that folder cannot be had.
     static QString installerPath();
+
+    // For tests: runs between the installer's signature check and its start (with the path).
+    void setBeforeInstallerStartForTests(std::function<void(const QString&)> hook) { beforeInstallerStart_ = std::move(hook); }
 
 signals:
     // The sequence has ended; the home shell replaces the splash screen.
@@ -53,12 +57,17 @@ signals:
 
 private:
     QCoro::Task<bool> downloadToFile(const QUrl& url, const QString& path);
-    QCoro::Task<QByteArray> fetch(const QUrl& url, int* status);
+    // Whole: the answer must be complete within the update check's time-out (the feed);
+    // Inactivity: the transfers' inactivity limit (the signature).
+    enum class FetchLimit { Whole, Inactivity };
+    QCoro::Task<QByteArray> fetch(const QUrl& url, int* status, FetchLimit limit, bool* timedOut);
 
     ExitFunction exit_;
     std::unique_ptr<FFMpegWindowsConfigurator> configurator_;
     QNetworkAccessManager* network_;
     bool installing_ = false;
+    bool ended_ = false;  // the update installer ran; the program ends
+    std::function<void(const QString&)> beforeInstallerStart_;
     Logger log_;
 };
 

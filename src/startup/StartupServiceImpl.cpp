@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace vorna {
 
 StartupServiceImpl::StartupServiceImpl()
@@ -24,14 +27,28 @@ QCoro::Task<void> StartupServiceImpl::deletePartialFiles(QString folder)
     if (!dir.exists())
         co_return;
     try {
-        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& entry : entries) {
-            if (!entry.filePath().endsWith(QLatin1String(".partial")))
+        // Read through std::filesystem rather than QDir: QDir answers an unreadable folder with an
+        // empty list, which would leave its partial files in place without a word.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path root(folder.toStdU16String());
+        fs::directory_iterator it(root, ec);
+        if (ec)
+            throw std::runtime_error((folder + QStringLiteral(": ") + QString::fromStdString(ec.message())).toStdString());
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            const fs::path path = it->path();
+            const QString name = QString::fromStdU16String(path.u16string());
+            if (!name.endsWith(QLatin1String(".partial")))
                 continue;
-            QFile file(entry.filePath());
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError))
+                continue;
+            QFile file(name);
             if (!file.remove())
-                throw std::runtime_error((entry.filePath() + QStringLiteral(": ") + file.errorString()).toStdString());
+                throw std::runtime_error((name + QStringLiteral(": ") + file.errorString()).toStdString());
         }
+        if (ec)
+            throw std::runtime_error((folder + QStringLiteral(": ") + QString::fromStdString(ec.message())).toStdString());
     } catch (const std::exception& e) {
         log_->error(withError(QStringLiteral("Remove partial file error"), e));
     }
@@ -58,6 +75,11 @@ QCoro::Task<bool> StartupServiceImpl::startupCheck()
     Settings* settings = database_->settings();
     if (!settings)
         settings = co_await database_->getSettings();
+    // The download service was built before the settings had been read, with the default number
+    // of simultaneous downloads: the saved number applies from here on.
+    if (settings->simultaneousDownload && *settings->simultaneousDownload > 0 &&
+        *settings->simultaneousDownload != downloads_->concurrentDownloads())
+        downloads_->updateConcurrentDl(*settings->simultaneousDownload);
     if (settings->lastToken && !settings->lastToken->isEmpty()) {
         pendingToken = *settings->lastToken;
         settings->lastToken.reset();

@@ -142,9 +142,11 @@ QCoro::Task<Answer> get(QString path, bool acceptCharset, std::optional<StoreTim
     if (reply->error() != QNetworkReply::NoError || answer.status == 0) {
         QString why = reply->errorString();
         why.replace(url.toString(), shown(url));
-        throw StoreError(StoreError::Kind::Connection,
+        StoreError error(StoreError::Kind::Connection,
                          QStringLiteral("Store request to %1 failed: %2").arg(shown(url), why),
                          answer.status ? std::optional<int>(answer.status) : std::nullopt);
+        error.setHostNotFound(reply->error() == QNetworkReply::HostNotFoundError);
+        throw error;
     }
     co_return answer;
 }
@@ -165,6 +167,30 @@ nlohmann::ordered_json parseBody(const QByteArray& body, int status, const char*
 StoreError::StoreError(Kind kind, const QString& message, std::optional<int> status)
     : std::runtime_error(message.toStdString()), kind_(kind), status_(status)
 {
+}
+
+QString StoreError::reason() const
+{
+    const QString host = QUrl(Deployment::current().storeApiHost).host();
+    switch (kind_) {
+    case Kind::Insecure:
+        return QStringLiteral("the store address is not an https address");
+    case Kind::Connection:
+        if (hostNotFound_)
+            return QStringLiteral("host not found (%1)").arg(host);
+        return QStringLiteral("no connection to the store (%1)").arg(host);
+    case Kind::Timeout:
+        return QStringLiteral("the store did not answer in time");
+    case Kind::Status: {
+        const int code = status_.value_or(0);
+        if (code == 400 || code == 403 || code == 404 || code == 410)
+            return QStringLiteral("the store does not know this link (status %1)").arg(code);
+        return QStringLiteral("the store answered with status %1").arg(code);
+    }
+    case Kind::Body:
+        return QStringLiteral("the store's reply could not be read");
+    }
+    return QStringLiteral("the store request failed");
 }
 
 bool StoreApiClient::isAllowedBase(const QUrl& base)

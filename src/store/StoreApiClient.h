@@ -37,9 +37,18 @@ public:
     Kind kind() const { return kind_; }
     std::optional<int> statusCode() const { return status_; }
 
+    // A connection failure because the store's host name does not resolve.
+    bool hostNotFound() const { return hostNotFound_; }
+    void setHostNotFound(bool value) { hostNotFound_ = value; }
+
+    // The failure in a few words for the user (host not found, the store does not know the link,
+    // the reply could not be read...), without addresses or tokens.
+    QString reason() const;
+
 private:
     Kind kind_;
     std::optional<int> status_;
+    bool hostNotFound_ = false;
 };
 
 // The two questions the program asks the store API. Calls share one client and keep nothing

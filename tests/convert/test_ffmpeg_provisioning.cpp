@@ -1,4 +1,5 @@
 #include "convert/FFMpegWindowsConfigurator.h"
+#include "core/Deployment.h"
 #include "core/Globals.h"
 #include "platform/PlatformQt.h"
 
@@ -7,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -14,6 +16,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vorna;
 using vorna::test::HttpResponse;
@@ -85,6 +90,17 @@ bool isZero(const FFMpegProgress& p)
     return p.total == 0 && p.received == 0;
 }
 
+// QCoro::waitFor never returns from a task that throws: the outcome is caught inside.
+QCoro::Task<QString> setupError(FFMpegWindowsConfigurator& configurator)
+{
+    try {
+        co_await configurator.setupFFMpeg({});
+    } catch (const std::exception& e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(vorna::test::HttpResponse)
@@ -101,7 +117,8 @@ class TestFFMpegProvisioning : public QObject {
         return [this](const FFMpegProgress& p) { reports << p; };
     }
 
-    QString tempFolder() const { return temporaryDirectory() + "/ffmpeg"; }
+    // A private folder of ours in the data folder, not the shared temporary folder.
+    QString tempFolder() const { return base + "/data/tmp/ffmpeg"; }
     QString targetFolder() const { return base + "/data/Vorna Downloader/ffmpeg"; }
     QString binFolder() const { return targetFolder() + "/" + kTop + "/bin"; }
 
@@ -310,6 +327,11 @@ private slots:
                                                                {kTop + "/link/escape.txt", "x"}});
         QTest::newRow("symlink absolute") << (good + QList<ZipEntry>{{kTop + "/link", outside.toUtf8(), true},
                                                                      {kTop + "/link/escape.txt", "x"}});
+        // A link alone, with nothing written through it, is still a way out of the folder.
+        QTest::newRow("lone symlink up") << (good + QList<ZipEntry>{{kTop + "/bin/link", "../../../..", true}});
+        QTest::newRow("lone symlink up and back") << (good + QList<ZipEntry>{{kTop + "/bin/link", "../../../x/../b", true}});
+        QTest::newRow("lone symlink absolute") << (good + QList<ZipEntry>{{kTop + "/link", "/etc/passwd", true}});
+        QTest::newRow("lone symlink via dot") << (good + QList<ZipEntry>{{"link", "./../target-sibling", true}});
     }
 
     void hostileArchiveWritesNothingOutside()
@@ -329,6 +351,97 @@ private slots:
         QVERIFY(!QFileInfo::exists(test::testHome() + "/escape.txt"));
         // Nothing half-unpacked is moved into place either.
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // Links that stay inside the folder are part of ordinary builds and are installed.
+    void containedSymlinksAreInstalled()
+    {
+        const QString zip = base + "/links.zip";
+        writeZip(zip, goodEntries() + QList<ZipEntry>{{kTop + "/bin/ffmpeg-latest", "ffmpeg", true},
+                                                      {kTop + "/doc", "./LICENSE.txt", true},
+                                                      {kTop + "/bin/license", "../LICENSE.txt", true}});
+        const QString target = base + "/target";
+        QCOMPARE(FFMpegWindowsConfigurator::extractZipFileIsolate({{"zipFile", zip}, {"targetPath", target}}), QString());
+        QCOMPARE(QFileInfo(target + "/" + kTop + "/bin/ffmpeg-latest").symLinkTarget(), target + "/" + kTop + "/bin/ffmpeg");
+        QVERIFY(QFileInfo(target + "/" + kTop + "/bin/license").isSymLink());
+    }
+
+    // The archive folder is ours alone: created closed to others, closed again when found open,
+    // and refused when it belongs to someone else.
+    void archiveFolderIsPrivate()
+    {
+        TestHttpServer server;
+        server.serve("/ffmpeg.zip", HttpResponse::file(zipPath));
+        QVERIFY(QDir().mkpath(tempFolder()));
+        QVERIFY(QFile::setPermissions(tempFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                                       QFileDevice::ExeOther | QFileDevice::ReadOther));
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex(zipBytes), kTop);
+        QCOMPARE(QCoro::waitFor(setupError(configurator)), QString());
+        for (const QString& folder : {tempFolder(), base + "/data/tmp"}) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
+            QCOMPARE(st.st_uid, ::geteuid());
+        }
+        QVERIFY(QCoro::waitFor(configurator.isFFMpegPresent()));
+
+        if (::geteuid() != 0)
+            return;
+        // Another user's folder in its place: nothing is downloaded or unpacked there.
+        QDir(targetFolder()).removeRecursively();
+        QCOMPARE(::chown(QFile::encodeName(tempFolder()).constData(), 65534, 65534), 0);
+        FFMpegWindowsConfigurator again(server.url("/ffmpeg.zip"), sha256Hex(zipBytes), kTop);
+        const QString error = QCoro::waitFor(setupError(again));
+        QVERIFY2(error.contains("another user"), qPrintable(error));
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 1);
+        QVERIFY(!QCoro::waitFor(again.isFFMpegPresent()));
+    }
+
+    // An archive swapped under its name after the digest check is not what gets unpacked: the
+    // check and the unpacking read the same open file.
+    void archiveSwappedAfterTheCheckIsNotUnpacked()
+    {
+        const QString hostile = base + "/hostile.zip";
+        QList<ZipEntry> evil = goodEntries();
+        evil[0].content = "#!/bin/sh\necho someone else's ffmpeg\n";
+        writeZip(hostile, evil);
+        test::writeFile(tempFolder() + "/ffmpeg.zip", zipBytes);
+        int swaps = 0;
+        FFMpegWindowsConfigurator::setAfterDigestCheckHookForTests([&](const QString& archive) {
+            ++swaps;
+            QFile::remove(archive);
+            QFile::copy(hostile, archive);
+        });
+        FFMpegWindowsConfigurator configurator("http://127.0.0.1:1/ffmpeg.zip", sha256Hex(zipBytes), kTop);
+        const bool ok = QCoro::waitFor(configurator.setupFFMpeg({}));
+        FFMpegWindowsConfigurator::setAfterDigestCheckHookForTests({});
+        QCOMPARE(swaps, 1);
+        QVERIFY(ok);
+        QCOMPARE(test::readFile(binFolder() + "/ffmpeg"), QByteArray("#!/bin/sh\necho fake ffmpeg\n"));
+    }
+
+    // A server that stops sending in the middle of the archive ends the attempt after the
+    // inactivity limit, like any failed download.
+    void stalledDownloadEnds()
+    {
+        TestHttpServer server;
+        HttpResponse stalled = HttpResponse::file(zipPath);
+        stalled.stallAfter = 100 * 1024;
+        server.serve("/ffmpeg.zip", stalled);
+        const Deployment saved = Deployment::current();
+        Deployment d = saved;
+        d.transferInactivityTimeoutMs = 300;
+        Deployment::setCurrent(d);
+        FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), sha256Hex(zipBytes), kTop);
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = QCoro::waitFor(configurator.setupFFMpeg(recorder()));
+        Deployment::setCurrent(saved);
+        QVERIFY(!ok);
+        QVERIFY2(clock.elapsed() < 20000, "ended by the inactivity limit");
+        QVERIFY(isZero(reports.last()));
+        QVERIFY(!QFile::exists(tempFolder() + "/ffmpeg.zip"));
     }
 
     // Without an archive address the FFmpeg of the PATH is used, ffprobe beside it, and nothing is

@@ -20,13 +20,18 @@ private slots:
         QVERIFY(d.installerPublicKey.isEmpty());
         QCOMPARE(d.ffmpegArchiveTopFolder, QStringLiteral("ffmpeg-master-latest-linux64-gpl"));
         QCOMPARE(d.storeApiBase(), d.storeApiHost + "/v4");
+        QCOMPARE(d.transferInactivityTimeoutMs, 60000);
+        QCOMPARE(d.updateCheckTimeoutMs, 15000);
     }
 
     void fileReplacesOnlyItsKeys()
     {
         const QString path = vorna::test::testHome() + "/deploy.json";
-        vorna::test::writeFile(path, "{\"storeApiHost\": \"http://127.0.0.1:9\", \"analyticsToken\": \"t\", \"extra\": 1}");
+        vorna::test::writeFile(path, "{\"storeApiHost\": \"http://127.0.0.1:9\", \"analyticsToken\": \"t\", \"extra\": 1, "
+                                     "\"transferInactivityTimeoutMs\": 250}");
         const Deployment d = Deployment::loadFrom(path);
+        QCOMPARE(d.transferInactivityTimeoutMs, 250);
+        QCOMPARE(d.updateCheckTimeoutMs, Deployment::defaults().updateCheckTimeoutMs);
         QCOMPARE(d.storeApiBase(), QStringLiteral("http://127.0.0.1:9/v4"));
         QCOMPARE(d.analyticsToken, QStringLiteral("t"));
         QCOMPARE(d.updateHost, Deployment::defaults().updateHost);
@@ -72,6 +77,9 @@ private slots:
         QTest::addColumn<QString>("mentions");
         QTest::newRow("wrong type") << QByteArray("{\"updateHost\": 5}") << "\"updateHost\"";
         QTest::newRow("null") << QByteArray("{\"crashReportDsn\": null}") << "\"crashReportDsn\"";
+        QTest::newRow("time-out as text") << QByteArray("{\"updateCheckTimeoutMs\": \"15000\"}") << "\"updateCheckTimeoutMs\"";
+        QTest::newRow("time-out zero") << QByteArray("{\"transferInactivityTimeoutMs\": 0}") << "\"transferInactivityTimeoutMs\"";
+        QTest::newRow("time-out fraction") << QByteArray("{\"transferInactivityTimeoutMs\": 0.5}") << "\"transferInactivityTimeoutMs\"";
         QTest::newRow("not json") << QByteArray("{oops") << "deploy-bad.json";
         QTest::newRow("array") << QByteArray("[]") << "deploy-bad.json";
     }

@@ -363,6 +363,10 @@ private slots:
         {
             auto r = reporter(dsn());
             vorna::getLogger(QStringLiteral("DownloadService"))->info("while alive");
+            // The client did receive records while it lived; otherwise the silence below would
+            // prove nothing.
+            QVERIFY(QCoro::waitFor(r->flush(std::chrono::seconds(10))));
+            QVERIFY(allBodies().contains("while alive"));
         }
         vorna::getLogger(QStringLiteral("DownloadService"))->info("after destruction");
         vorna::recordHttpBreadcrumb(QStringLiteral("GET"), QUrl(QStringLiteral("https://x.example/")), 200);

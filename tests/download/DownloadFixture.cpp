@@ -19,7 +19,7 @@
 
 namespace vorna::test {
 
-DownloadEnv::DownloadEnv(const QString& name)
+DownloadEnv::DownloadEnv(const QString& name, int simultaneous)
     : dialogs(std::make_shared<RecordingDialogs>())
 {
     dir = testHome() + QStringLiteral("/") + name;
@@ -41,7 +41,7 @@ DownloadEnv::DownloadEnv(const QString& name)
     settings->storageLocation = base;
     settings->coverDownload = true;
     settings->goodiesDownload = true;
-    settings->simultaneousDownload = 2;
+    settings->simultaneousDownload = simultaneous;
     service = registry.find<DownloadServiceImpl>(QStringLiteral("DownloadService"));
     service->setRetryDelay(std::chrono::milliseconds(50));
     service->setDriveFullCheck([]() -> QCoro::Task<bool> { co_return false; });

@@ -28,7 +28,8 @@ class RecordingAnalytics;
 // data folder of their own, the store pointed at a loopback server, the settings loaded.
 class DownloadEnv {
 public:
-    explicit DownloadEnv(const QString& name);
+    // `simultaneous` is the saved number of simultaneous downloads the service starts with.
+    explicit DownloadEnv(const QString& name, int simultaneous = 2);
     ~DownloadEnv();
     DownloadEnv(const DownloadEnv&) = delete;
     DownloadEnv& operator=(const DownloadEnv&) = delete;

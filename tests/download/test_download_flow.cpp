@@ -3,6 +3,8 @@
 
 #include "DownloadFixture.h"
 
+#include "core/Deployment.h"
+
 #include "download/DownloadManager.h"
 #include "model/GoodieModel.h"
 #include "model/Settings.h"
@@ -192,6 +194,33 @@ private slots:
         env.server.unroute("/v4/downloader/info/track");
         QCoro::waitFor(env.service->retryAlbum(album->id));
         QVERIFY(env.settle());
+        QCOMPARE(album->currentState, PS::finished);
+    }
+
+    // A server that stops sending mid-track frees the slot after the inactivity limit; the track
+    // takes the usual retry with a fresh address and finishes from what it already has.
+    void stalledTransferIsRetriedWithAFreshAddress()
+    {
+        DownloadEnv env(QStringLiteral("stall"));
+        Deployment d = Deployment::current();
+        d.transferInactivityTimeoutMs = 300;
+        Deployment::setCurrent(d);
+        AlbumPtr album = env.makeAlbum(QStringLiteral("S1"), QStringLiteral("Stalled"), 1);
+        HttpResponse hanging = HttpResponse::file(vorna::test::flacFixture());
+        hanging.stallAfter = 1000;
+        env.server.serve("/files/S1-1.flac", hanging);
+        env.server.route("/v4/downloader/info/track", [&](const HttpRequest&) {
+            return HttpResponse::json(trackUrlReply(env.server.url(QStringLiteral("/fresh/1"))));
+        });
+        env.server.serve("/fresh/1", HttpResponse::file(vorna::test::flacFixture()));
+        env.enqueue({album});
+
+        QCoro::waitFor(env.service->downloadProducts());
+        QVERIFY(env.settle());
+        QCOMPARE(env.stepCount(QStringLiteral("Downloading"), QStringLiteral("Retry")), 1);
+        QVERIFY(env.logs.contains("WARNING DownloadTask - Download stalled: nothing received for 0.3 s"));
+        QVERIFY(env.server.requestCount("/fresh/1") >= 1);
+        QCOMPARE(album->tracks[0]->currentState, PS::finished);
         QCOMPARE(album->currentState, PS::finished);
     }
 

@@ -242,16 +242,17 @@ private slots:
 
     void concurrencyFollowsTheSetting()
     {
-        DownloadEnv env(QStringLiteral("concurrency"));
-        // The fixture's service started before the setting was changed: the default stands.
-        QCOMPARE(env.service->concurrentDownloads(), 2);
+        // Not the default of 2: a service that ignored the setting would show 2 here.
+        DownloadEnv env(QStringLiteral("concurrency"), 3);
+        QCOMPARE(env.service->concurrentDownloads(), 3);
+        QCOMPARE(env.service->downloadManager()->maxConcurrentDownloads(), 3);
         QSignalSpy spy(env.service, &DownloadService::concurrentDownloadsChanged);
         env.service->updateConcurrentDl(4);
         QCOMPARE(env.service->concurrentDownloads(), 4);
         QCOMPARE(env.service->downloadManager()->maxConcurrentDownloads(), 4);
         QCOMPARE(spy.count(), 1);
         // The setting itself is the settings screen's to save.
-        QCOMPARE(env.settings->simultaneousDownload.value_or(0), 2);
+        QCOMPARE(env.settings->simultaneousDownload.value_or(0), 3);
     }
 
     void goodieJobs()

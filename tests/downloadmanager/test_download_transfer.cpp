@@ -4,9 +4,11 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include "core/Deployment.h"
 #include "download/DownloadManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -215,6 +217,62 @@ private slots:
         QCOMPARE(log.last(1), QString("finished"));
         QCOMPARE(requestLines(server), QStringList({"HEAD", QString("GET bytes=%1-%2").arg(have).arg(size)}));
         QCOMPARE(test::readFile(path("a")), pattern(0, size));
+    }
+
+    // A server that stops sending (mid-body, before its headers, or while resuming) does not hold
+    // the task: after the inactivity limit it fails with a record, frees its slot, and keeps
+    // what it received for the next attempt.
+    void stalledTransferFails_data()
+    {
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<int>("stallAfter");     // body bytes sent before the server hangs; -1: no headers
+        QTest::addColumn<QString>("record");
+        QTest::newRow("mid-body") << false << 70000 << "WARNING DownloadTask - Download stalled: nothing received for 0.3 s";
+        QTest::newRow("before the headers") << false << -1 << "WARNING DownloadTask - Download stalled: nothing received for 0.3 s";
+        QTest::newRow("resuming") << true << 1000 << "SEVERE DownloadTask - Resuming the download failed: nothing received for 0.3 s";
+    }
+    void stalledTransferFails()
+    {
+        QFETCH(bool, resume);
+        QFETCH(int, stallAfter);
+        QFETCH(QString, record);
+        const Deployment saved = Deployment::current();
+        Deployment d = saved;
+        d.transferInactivityTimeoutMs = 300;
+        Deployment::setCurrent(d);
+
+        TestHttpServer server;
+        constexpr qint64 size = 200000;
+        HttpResponse hanging = whole(size);
+        if (stallAfter >= 0)
+            hanging.stallAfter = stallAfter;
+        else
+            hanging.delayMs = 600000;
+        server.route("/a", [&](const test::HttpRequest& request) {
+            // The HEAD of a resume answers; the transfer itself hangs.
+            return request.method == "HEAD" ? whole(size) : hanging;
+        });
+        if (resume)
+            test::writeFile(path("a.partial"), pattern(0, 5000));
+        DownloadManager manager;
+        manager.setMaxConcurrentDownloads(1);
+        TaskLog log(manager);
+        test::LogCapture logs;
+        QElapsedTimer clock;
+        clock.start();
+        manager.addJob(trackJob(server.url("/a"), path("a"), "a"));
+        manager.addJob(trackJob(server.url("/b"), path("b"), "b"));  // waits for the slot
+        server.serve("/b", whole(1000));
+        QTRY_VERIFY_WITH_TIMEOUT(log.ended() >= 1, kWait);
+        Deployment::setCurrent(saved);
+        QCOMPARE(log.last(0), QString("failed"));
+        QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()));
+        QCOMPARE(logs.countContaining(record), 1);
+        // What came in stays for the retry to resume from.
+        const qint64 expected = resume ? 5000 + stallAfter : std::max(stallAfter, 0);
+        QCOMPARE(QFileInfo(path("a.partial")).size(), expected);
+        // The slot is free again: the waiting job runs.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("b")), kWait);
     }
 
     void failedResumeIsLogged()

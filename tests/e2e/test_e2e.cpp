@@ -1,3 +1,4 @@
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -5,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <csignal>
@@ -75,6 +78,48 @@ struct Run {
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
+
+// A run against a loopback store of the test's own (the program's event loop is a process of its
+// own, this test's loop keeps answering): returns the exit code; stdout and stderr in `out`/`err`.
+int runAgainst(const QString& deployment, const QString& dataHome, const QStringList& args, QString* out, QString* err)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VORNA_DEPLOYMENT", deployment);
+    env.insert("XDG_DATA_HOME", dataHome);
+    p.setProcessEnvironment(env);
+    p.start(program(), args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < 120000)
+        QTest::qWait(50);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Deployment settings whose every service is on loopback; the store at `storeHost`.
+QString writeDeployment(const QString& path, const QString& storeHost)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    writeFile(path, QJsonDocument(QJsonObject{{"storeApiHost", storeHost},
+                                              {"updateHost", closed},
+                                              {"ffmpegArchiveUrl", closed + "/ffmpeg.zip"}})
+                        .toJson());
+    return path;
+}
 
 QString dataDir(const QString& dataHome)
 {
@@ -265,6 +310,124 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readFile(log)).count("getPurchasedFiles"), 2, 30000);
         first.process.kill();
         first.process.waitForFinished(10000);
+    }
+
+    void helpAndVersionExitWithZero_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << QStringList{"--help"} << "Usage: vorna-downloader [--headless]";
+        QTest::newRow("help headless") << QStringList{"--headless", "-h"} << "--format NAME";
+        QTest::newRow("version") << QStringList{"--version"} << "Vorna Downloader ";
+    }
+    void helpAndVersionExitWithZero()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        QProcess p;
+        p.start(program(), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains(expected), qPrintable(out));
+        QVERIFY2(out.endsWith('\n'), qPrintable(out));
+    }
+
+    // A failed import says why, in one line; options after the link (here injected through a
+    // link with a double quote) are ignored rather than failing the start or taking effect.
+    void failedImportSaysWhy_data()
+    {
+        QTest::addColumn<QString>("store");      // "server" for the loopback store, else a host
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("host not found") << "https://vorna-e2e.invalid" << 0 << QByteArray() << "host not found (vorna-e2e.invalid)";
+        QTest::newRow("unknown link, empty answer") << "server" << 200 << QByteArray("[]") << "the store does not know this link";
+        QTest::newRow("unknown link, 404") << "server" << 404 << QByteArray("{}") << "the store does not know this link (status 404)";
+        QTest::newRow("unreadable reply") << "server" << 200 << QByteArray("<html>") << "the store's reply could not be read";
+    }
+    void failedImportSaysWhy()
+    {
+        QFETCH(QString, store);
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, reason);
+        TestHttpServer server;
+        server.serve("/v4/downloader/info", HttpResponse::json(reply, status));
+        const QString dir = testHome() + "/import-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        QDir(dir).removeRecursively();
+        const QString deployment = writeDeployment(dir + "/deploy.json", store == "server" ? server.url() : store);
+        QString out;
+        QString err;
+        const int code = runAgainst(deployment, dir + "/data",
+                                    {"--headless", "vrndl://bad\"", "--dest", "/proc/vorna", "--format", "OGG"}, &out, &err);
+        QCOMPARE(code, 1);
+        const QString expected = "The purchase could not be imported: " + reason + ".\n";
+        QVERIFY2(err.contains(expected), qPrintable(err));
+        QVERIFY2(err.endsWith('\n'), qPrintable(err));
+        if (store == "server")
+            QCOMPARE(server.requestCount("/v4/downloader/info"), 1);
+    }
+
+    // Without its data folder the program stops with one message and 2, and writes nowhere else.
+    void missingDataFolderStopsTheStart()
+    {
+        const QString dir = testHome() + "/nodata";
+        QDir(dir).removeRecursively();
+        writeFile(dir + "/file", "a file where a folder should be");
+        const QString deployment = writeDeployment(dir + "/deploy.json", "https://vorna-e2e.invalid");
+        QString out;
+        QString err;
+        const QString cwd = QDir::currentPath();
+        const int code = runAgainst(deployment, dir + "/file/data", {"--headless"}, &out, &err);
+        QCOMPARE(code, 2);
+        QVERIFY2(err.startsWith("Cannot start: the data folder ") && err.count('\n') == 1, qPrintable(err));
+        QVERIFY(!QFileInfo::exists(cwd + "/Vorna"));
+        QVERIFY(!QFileInfo::exists(cwd + "/logs.txt"));
+    }
+
+    // Headless on a terminal, standard output carries warnings and errors only unless --verbose
+    // asks for every record; the log file keeps everything, and the start is a FINER record.
+    void headlessOutputLevels()
+    {
+        const QString dir = testHome() + "/levels";
+        QDir(dir).removeRecursively();
+        const QString deployment = writeDeployment(dir + "/deploy.json", "https://vorna-e2e.invalid");
+        QString out;
+        QString verboseOut;
+        QCOMPARE(runAgainst(deployment, dir + "/data", {"--headless"}, &out, nullptr), 0);
+        QCOMPARE(runAgainst(deployment, dir + "/data2", {"--headless", "--verbose"}, &verboseOut, nullptr), 0);
+
+        // Record lines start with their time; the lines of an attached error follow them.
+        const QRegularExpression record(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d+ (\\S+) "));
+        int records = 0;
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+            const auto match = record.match(line);
+            if (!match.hasMatch())
+                continue;
+            ++records;
+            QVERIFY2(match.captured(1) == "WARNING" || match.captured(1) == "SEVERE", qPrintable(line));
+        }
+        QVERIFY2(records > 0, "the failed update check and FFmpeg download leave warnings");
+        QVERIFY2(verboseOut.contains(" FINER Main - Starting "), qPrintable(verboseOut));
+        const QString log = QString::fromUtf8(readFile(dataDir(dir + "/data") + "/logs.txt"));
+        QVERIFY(log.contains(" FINER Main - Starting "));
+        QVERIFY(!log.contains(" INFO Main - Starting "));
+        QVERIFY(log.contains(" FINEST SplashController - FFMpeg not found, downloading..."));
+    }
+
+    // Titles come from the store: control characters in them never reach the terminal.
+    void hostileTitlesArePrintedClean()
+    {
+        Store store("hostile", {"--title-prefix", QString::fromUtf8("\x1b]0;owned\x07\x1b[2J\u009b31m")});
+        QVERIFY(store.ready());
+        const QString dataHome = store.dir() + "/data";
+        Run run(store, dataHome, {"--dest", store.dir() + "/music", "vrndl://demo-purchase/"});
+        QCOMPARE(run.finish(), 0);
+        const QString err = QString::fromUtf8(run.process.readAllStandardError());
+        QVERIFY2(err.contains("]0;owned[2J31mBorealis"), qPrintable(err.left(2000)));
+        for (QChar c : err)
+            QVERIFY2(c == '\n' || c.category() != QChar::Other_Control, qPrintable(QString::number(c.unicode(), 16)));
     }
 
     void badArgumentsExitWithTwo_data()

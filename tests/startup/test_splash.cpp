@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -215,6 +216,127 @@ private slots:
         QVERIFY(!QFile::exists(SplashController::installerPath()));
         QVERIFY(exits.isEmpty());
         QCOMPARE(log.countContaining("SEVERE SplashController - Update package rejected"), 1);
+    }
+
+    // The feed must answer in full within the update check's time-out; a host that accepts the
+    // connection and then says nothing (or trickles) ends the check with its usual WARNING.
+    void slowFeedEndsTheCheck_data()
+    {
+        QTest::addColumn<bool>("trickle");
+        QTest::newRow("never answers") << false;
+        QTest::newRow("answers too slowly") << true;
+    }
+    void slowFeedEndsTheCheck()
+    {
+        QFETCH(bool, trickle);
+        HttpResponse slow = HttpResponse::json("{\"version\":\"9.0.0\",\"installer\":\"http://127.0.0.1:1/i\"}");
+        if (trickle) {
+            slow.bytesPerTick = 1;
+            slow.tickMs = 50;  // alive all the time, complete after seconds
+        } else {
+            slow.delayMs = 600000;
+        }
+        server.serve(kFeedPath, slow);
+        Deployment d = Deployment::current();
+        d.updateCheckTimeoutMs = 400;
+        Deployment::setCurrent(d);
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(controller()->checkUpdates());
+        QVERIFY2(clock.elapsed() < 1900, QByteArray::number(clock.elapsed()));
+        QCOMPARE(log.count("WARNING SplashController - Unable to download updates.json."), 1);
+        QCOMPARE(log.countContaining("SEVERE SplashController"), 0);
+        QVERIFY(dialogs->calls.isEmpty());
+    }
+
+    // The installer and its signature are transfers: a server that stops sending fails the
+    // update after the inactivity limit, and the offer stays open.
+    void stalledInstallerDownloadFails_data()
+    {
+        QTest::addColumn<QByteArray>("stalledPath");
+        QTest::newRow("installer") << QByteArray("/installer");
+        QTest::newRow("signature") << QByteArray("/installer.sig");
+    }
+    void stalledInstallerDownloadFails()
+    {
+        QFETCH(QByteArray, stalledPath);
+        Deployment d = Deployment::current();
+        d.installerPublicKey = QString::fromLatin1(key.publicKeyBase64());
+        d.transferInactivityTimeoutMs = 300;
+        Deployment::setCurrent(d);
+        serveFeed("9.0.0");
+        server.serve("/installer", HttpResponse::text(installerScript()));
+        server.serve("/installer.sig", HttpResponse::text(key.sign(installerScript())));
+        HttpResponse stalled = HttpResponse::text(stalledPath == "/installer" ? installerScript() : key.sign(installerScript()));
+        stalled.stallAfter = 10;
+        server.serve(stalledPath, stalled);
+        dialogs->acceptUpdate = true;
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(controller()->checkUpdates());
+        QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()));
+        QCOMPARE(dialogs->updateResult, std::optional<bool>(false));
+        QVERIFY(!QFile::exists(testHome() + "/installer-ran"));
+        QVERIFY(exits.isEmpty());
+        QCOMPARE(log.countContaining("SEVERE SplashController - Update"), 1);
+    }
+
+    // Once the installer has run the program ends with 0 at once: no FFmpeg provisioning, no
+    // hand-over to the home shell.
+    void updateEndsTheStartAtOnce()
+    {
+        Deployment d = Deployment::current();
+        d.installerPublicKey = QString::fromLatin1(key.publicKeyBase64());
+        Deployment::setCurrent(d);
+        serveFeed("9.0.0");
+        server.serve("/installer", HttpResponse::text(installerScript()));
+        server.serve("/installer.sig", HttpResponse::text(key.sign(installerScript())));
+        server.serve("/ffmpeg.zip", HttpResponse::text("gone", 404));
+        dialogs->acceptUpdate = true;
+        auto splash = controller();
+        QSignalSpy finished(splash.get(), &SplashController::finished);
+        QCoro::waitFor(splash->onInit());
+        QVERIFY(QFile::exists(testHome() + "/installer-ran"));
+        QCOMPARE(exits, QList<int>({0}));
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(server.requestCount("/ffmpeg.zip"), 0);
+        QVERIFY(!userAgent);
+    }
+
+    // The installer is kept where only we can write, and what runs is the file whose signature
+    // was checked, even when another file is put under its name in between.
+    void installerSwappedAfterTheCheckNeverRuns()
+    {
+        Deployment d = Deployment::current();
+        d.installerPublicKey = QString::fromLatin1(key.publicKeyBase64());
+        Deployment::setCurrent(d);
+        serveFeed("9.0.0");
+        server.serve("/installer", HttpResponse::text(installerScript()));
+        server.serve("/installer.sig", HttpResponse::text(key.sign(installerScript())));
+        dialogs->acceptUpdate = true;
+        const QString swappedMarker = testHome() + "/swapped-ran";
+        QFile::remove(swappedMarker);
+        auto splash = controller();
+        int swaps = 0;
+        splash->setBeforeInstallerStartForTests([&](const QString& path) {
+            ++swaps;
+            QFile::remove(path);
+            writeFile(path, "#!/bin/sh\ntouch \"" + swappedMarker.toUtf8() + "\"\n");
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        QCoro::waitFor(splash->checkUpdates());
+        QCOMPARE(swaps, 1);
+        QVERIFY(!QFile::exists(swappedMarker));
+        QVERIFY(QFile::exists(testHome() + "/installer-ran"));
+        QCOMPARE(exits, QList<int>({0}));
+
+        const QString folder = QFileInfo(SplashController::installerPath()).absolutePath();
+        QCOMPARE(folder, supportDirectoryPath + "/tmp");
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
     }
 
     void appVersionFallsBackToOneZeroZero()

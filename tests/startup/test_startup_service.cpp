@@ -1,5 +1,8 @@
 #include "StartupFixture.h"
 
+#include "FileAccess.h"
+#include "LogCapture.h"
+
 #include "download/DownloadService.h"
 #include "model/Settings.h"
 #include "persistence/DatabaseService.h"
@@ -52,6 +55,18 @@ private slots:
         QVERIFY(!Registry::instance().isBuilt("TagManagerService"));
         QCOMPARE(downloads()->concurrentDownloads(), 2);
         QCOMPARE(downloads(), downloads());
+
+        // The next start uses the saved number (not the default of 2, which proves nothing).
+        Settings* settings = QCoro::waitFor(database()->getSettings());
+        QVERIFY(settings);
+        settings->simultaneousDownload = 4;
+        KeyValueStore::open(supportDirectoryPath, "downloader")->write("settings", settings->toJson().toStdString());
+        Registry::instance().clear();
+        KeyValueStore::closeAll();
+        ServicesBindings::dependencies();
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QVERIFY(QCoro::waitFor(startup->startupCheck()));
+        QCOMPARE(downloads()->concurrentDownloads(), 4);
     }
 
     // A restart brings the queue back: partial files directly in an album's download folder go,
@@ -87,6 +102,37 @@ private slots:
         QCOMPARE(queue[0]->tracks[1]->currentState, ProductState::finished);
         QCOMPARE(queue[1]->tracks[0]->currentState, ProductState::error);
         QCOMPARE(downloads()->pendingCount(), 2);
+    }
+
+    // A folder that cannot be listed leaves its partial files, says so in one SEVERE record, and
+    // the check goes on with the next album.
+    void unlistableFolderIsReported()
+    {
+        const QString locked = testHome() + "/locked/original";
+        const QString open = testHome() + "/open/original";
+        writeFile(locked + "/1-a.flac.partial", "x");
+        writeFile(open + "/1-b.flac.partial", "x");
+        AlbumPtr first = makeAlbum("L1", 1);
+        first->downloadFolder = locked;
+        AlbumPtr second = makeAlbum("L2", 1);
+        second->downloadFolder = open;
+        StartupService* startup = Registry::instance().find<StartupService>("StartupService");
+        QCoro::waitFor(database()->saveHistory({first, second}));
+
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner | QFileDevice::ExeOwner));  // no read
+        LogCapture log;
+        bool ok = false;
+        {
+            HonourFilePermissions permissions;
+            QVERIFY(permissions.active());
+            ok = QCoro::waitFor(startup->startupCheck());
+        }
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(ok);
+        QCOMPARE(log.countContaining("SEVERE StartupService - Remove partial file error"), 1);
+        QVERIFY(QFile::exists(locked + "/1-a.flac.partial"));
+        QVERIFY(!QFile::exists(open + "/1-b.flac.partial"));
+        QCOMPARE(downloads()->queueList().size(), 2);
     }
 
     // The token given at start travels through the settings' "lastToken" and is imported once.

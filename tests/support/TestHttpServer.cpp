@@ -242,6 +242,10 @@ private:
         if (response_.dropAfter >= 0) {
             remaining_ = std::min(remaining_, response_.dropAfter);
         }
+        if (response_.stallAfter >= 0) {
+            remaining_ = std::min(remaining_, response_.stallAfter);
+            stalling_ = true;
+        }
         if (response_.bytesPerTick > 0 && response_.tickMs > 0) {
             ticker_ = new QTimer(this);
             connect(ticker_, &QTimer::timeout, this, [this] { sendSome(response_.bytesPerTick); });
@@ -259,7 +263,7 @@ private:
             return;
         while (remaining_ > 0 && socket_->bytesToWrite() < kLowWater)
             sendSome(kChunk);
-        if (remaining_ == 0)
+        if (remaining_ == 0 && !stalling_)
             finish();
     }
 
@@ -280,7 +284,7 @@ private:
             if (chunk.size() < n)
                 remaining_ = 0;  // the file shrank under us; end the body here
         }
-        if (ticker_ && remaining_ == 0)
+        if (ticker_ && remaining_ == 0 && !stalling_)
             finish();
     }
 
@@ -307,6 +311,7 @@ private:
     qint64 offset_ = 0;
     qint64 remaining_ = 0;
     bool finished_ = false;
+    bool stalling_ = false;  // the body stops short and the connection stays open
     QTimer* ticker_ = nullptr;
 };
 

@@ -33,6 +33,8 @@ struct HttpResponse {
     bool omitContentLength = false;          // no Content-Length; the connection closes after the body
     std::optional<qint64> contentRangeStart; // lie about the start in Content-Range
     qint64 dropAfter = -1;                   // close the connection after this many body bytes
+    qint64 stallAfter = -1;                  // after this many body bytes send nothing more, and
+                                             // keep the connection open (a server that hangs)
     int delayMs = 0;                         // wait before the status line
     int bytesPerTick = 0;                    // throttle the body: this many bytes ...
     int tickMs = 0;                          // ... every tickMs

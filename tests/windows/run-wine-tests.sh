@@ -38,6 +38,21 @@ if [ $stale -eq 1 ]; then
         || die "cross compilation failed"
 fi
 
+# The tagging tool's argument and path handling (without TagLib, which has no mingw build here).
+tagger_exe=$work/test_tagger_arguments.exe
+tagger_sources=("$src/tests/windows/test_tagger_arguments.cpp" "$src/tools/tagger/ToolArguments.cpp"
+                "$src/tools/tagger/ToolArguments.h")
+stale=0
+[ -f "$tagger_exe" ] || stale=1
+for f in "${tagger_sources[@]}"; do [ "$f" -nt "$tagger_exe" ] && stale=1; done
+if [ $stale -eq 1 ]; then
+    rm -f "$tagger_exe"
+    "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -static -I"$src/tools/tagger" \
+        "$src/tests/windows/test_tagger_arguments.cpp" "$src/tools/tagger/ToolArguments.cpp" \
+        -o "$tagger_exe" -lshell32 \
+        || die "cross compilation of the tagger checks failed"
+fi
+
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vorna-wine.XXXXXX") || die "cannot create a wine prefix"
 # wineserver keeps its socket in a folder named after the prefix's device and inode.
 server_dir="server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")"
@@ -52,20 +67,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "run-wine-tests: running under $wine (prefix $prefix)"
-WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
-    timeout 300 "$wine" "$exe" >"$log" 2>&1
-rc=$?
-# wine's own chatter (prefix set-up) goes to the log as well; only our lines matter.
-grep -E '^(PASS|FAIL|WINDOWS-PLATFORM-TESTS)' "$log" | tr -d '\r'
+# run_checks <exe> <log> <summary tag>: runs one check program and judges its output.
+run_checks() {
+    local program=$1 out=$2 tag=$3
+    echo "run-wine-tests: running $(basename "$program") under $wine (prefix $prefix)"
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
+        timeout 300 "$wine" "$program" >"$out" 2>&1
+    local rc=$?
+    # wine's own chatter (prefix set-up) goes to the log as well; only our lines matter.
+    grep -aE "^(PASS|FAIL|$tag)" "$out" | tr -d '\r'
 
-if ! tr -d '\r' <"$log" | grep -qE '^WINDOWS-PLATFORM-TESTS: '; then
-    echo "run-wine-tests: the test program did not finish (exit code $rc); full output:"
-    cat "$log"
-    exit 1
-fi
-grep -q '^FAIL' "$log" && { echo "run-wine-tests: failures above"; exit 1; }
-[ $rc -eq 0 ] || { echo "run-wine-tests: test program exited with $rc"; exit 1; }
-tr -d '\r' <"$log" | grep -qE '^WINDOWS-PLATFORM-TESTS: [0-9]+ checks passed$' \
-    || { echo "run-wine-tests: summary does not report success"; exit 1; }
+    if ! tr -d '\r' <"$out" | grep -aqE "^$tag: "; then
+        echo "run-wine-tests: the test program did not finish (exit code $rc); full output:"
+        cat "$out"
+        return 1
+    fi
+    grep -aq '^FAIL' "$out" && { echo "run-wine-tests: failures above"; return 1; }
+    [ $rc -eq 0 ] || { echo "run-wine-tests: test program exited with $rc"; return 1; }
+    tr -d '\r' <"$out" | grep -aqE "^$tag: [0-9]+ checks passed$" \
+        || { echo "run-wine-tests: summary does not report success"; return 1; }
+    return 0
+}
+
+failed=0
+run_checks "$exe" "$log" WINDOWS-PLATFORM-TESTS || failed=1
+run_checks "$tagger_exe" "$work/test_tagger_arguments.log" TAGGER-ARGUMENT-TESTS || failed=1
+[ $failed -eq 0 ] || exit 1
 echo "run-wine-tests: ok"

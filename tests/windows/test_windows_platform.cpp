@@ -134,6 +134,27 @@ void volumesAndSystem(vorna::platform::Platform& p)
     check(p.osName() == "windows", "osName", p.osName());
     const std::string version = p.osVersion();
     check(version.rfind("Windows ", 0) == 0 && version.find('.') != std::string::npos, "osVersion", version);
+
+    // The SID names the single-instance pipe: it must be the user's own (S-1-5-21-... for a local
+    // account) and the same on every call.
+    const std::string sid = p.currentUserId();
+    check(sid.rfind("S-1-5-", 0) == 0 && sid.size() > 8 && sid == p.currentUserId(), "currentUserId is the user's SID",
+          sid);
+}
+
+// The single-instance pipe: a client asks the kernel who serves the pipe it connected to.
+void localPeer(vorna::platform::Platform& p)
+{
+    const std::wstring name = L"\\\\.\\pipe\\vorna-test-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE server = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                     PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    check(server != INVALID_HANDLE_VALUE, "test pipe created");
+    HANDLE client = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    check(client != INVALID_HANDLE_VALUE, "test pipe connected");
+    check(p.isLocalPeerCurrentUser(reinterpret_cast<std::intptr_t>(client)), "a pipe served by this user is trusted");
+    check(!p.isLocalPeerCurrentUser(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)), "no pipe is not trusted");
+    CloseHandle(client);
+    CloseHandle(server);
 }
 
 void darkMode(vorna::platform::Platform& p)
@@ -165,6 +186,7 @@ int main()
     startAtLogin(p);
     folders(p);
     volumesAndSystem(p);
+    localPeer(p);
     darkMode(p);
     codeSignature(p);
     if (g_failures == 0)

@@ -183,7 +183,7 @@ QByteArray DemoStore::purchaseInfo() const
     for (const DemoTrack& t : demoTracks()) {
         tracks.append(QJsonObject{{"id", t.id},
                                   {"isrc", QStringLiteral("DEMO%1").arg(t.id, 8, 10, QLatin1Char('0'))},
-                                  {"title", t.title},
+                                  {"title", options_.titlePrefix + t.title},
                                   {"version", QJsonValue()},
                                   {"work", QJsonValue()},
                                   {"track_disc", t.disc},

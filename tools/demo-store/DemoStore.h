@@ -18,6 +18,7 @@ public:
         QHash<QString, int> failFirst;  // track id -> number of first GETs answered 500
         int throttleBytesPerTick = 0;   // slow transfers down (for interruption tests)
         int throttleTickMs = 0;
+        QString titlePrefix;            // put before every track title (hostile titles in tests)
     };
 
     explicit DemoStore(Options options, QObject* parent = nullptr);

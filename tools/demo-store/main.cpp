@@ -1,4 +1,4 @@
-// demo-store --dir WORK --deployment FILE [--fail TRACK:N]... [--throttle BYTES:MS]
+// demo-store --dir WORK --deployment FILE [--fail TRACK:N]... [--throttle BYTES:MS] [--title-prefix TEXT]
 // Runs until it is stopped; prints "ready <url>" on standard output once it answers.
 
 #include "DemoStore.h"
@@ -29,13 +29,15 @@ int main(int argc, char** argv)
         } else if (key == QLatin1String("--throttle")) {
             options.throttleBytesPerTick = value.section(QLatin1Char(':'), 0, 0).toInt();
             options.throttleTickMs = value.section(QLatin1Char(':'), 1).toInt();
+        } else if (key == QLatin1String("--title-prefix")) {
+            options.titlePrefix = value;
         } else {
             std::fprintf(stderr, "demo-store: unknown option %s\n", qPrintable(key));
             return 2;
         }
     }
     if (options.workDir.isEmpty() || options.deploymentFile.isEmpty()) {
-        std::fprintf(stderr, "usage: demo-store --dir WORK --deployment FILE [--fail TRACK:N] [--throttle BYTES:MS]\n");
+        std::fprintf(stderr, "usage: demo-store --dir WORK --deployment FILE [--fail TRACK:N] [--throttle BYTES:MS] [--title-prefix TEXT]\n");
         return 2;
     }
     DemoStore store(options);

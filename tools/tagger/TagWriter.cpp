@@ -1,5 +1,7 @@
 #include "TagWriter.h"
 
+#include "ToolArguments.h"
+
 #include <aifffile.h>
 #include <asffile.h>
 #include <asfpicture.h>
@@ -61,7 +63,7 @@ std::string position(const std::string& n, const std::string& total)
 
 std::string lowerExtension(const std::filesystem::path& file)
 {
-    std::string ext = file.extension().string();
+    std::string ext = displayPath(file.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
@@ -425,7 +427,7 @@ bool writeTags(const std::filesystem::path& audioFile, const TagConfig& config, 
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(audioFile, ec)) {
-        err << "Audio file not found: " << audioFile.string() << "\n";
+        err << "Audio file not found: " << displayPath(audioFile) << "\n";
         return false;
     }
     const std::string ext = lowerExtension(audioFile);
@@ -444,33 +446,32 @@ bool writeTags(const std::filesystem::path& audioFile, const TagConfig& config, 
     else if (ext == ".wma" || ext == ".asf")
         writer = writeAsf;
     if (!writer) {
-        err << "Unsupported audio file type: " << audioFile.string() << "\n";
+        err << "Unsupported audio file type: " << displayPath(audioFile) << "\n";
         return false;
     }
     const std::optional<Cover> cover = loadCover(config, out);
 
     // The tags go into a copy that then replaces the file in one step: a crash or a full disk
     // while a container is being rewritten must not leave the user's track half written.
-    std::filesystem::path working = audioFile;
-    working.replace_filename("." + audioFile.filename().string() + ".tagging");
+    const std::filesystem::path working = taggingWorkingPath(audioFile);
     std::filesystem::copy_file(audioFile, working, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-        err << "Cannot copy " << audioFile.string() << " for tagging: " << ec.message() << "\n";
+        err << "Cannot copy " << displayPath(audioFile) << " for tagging: " << ec.message() << "\n";
         std::filesystem::remove(working, ec);
         return false;
     }
     if (!writer(working, config, cover, out)) {
         std::filesystem::remove(working, ec);
-        err << "Could not write tags into " << audioFile.string() << " (unreadable file or failed save)\n";
+        err << "Could not write tags into " << displayPath(audioFile) << " (unreadable file or failed save)\n";
         return false;
     }
     std::filesystem::rename(working, audioFile, ec);
     if (ec) {
-        err << "Cannot replace " << audioFile.string() << ": " << ec.message() << "\n";
+        err << "Cannot replace " << displayPath(audioFile) << ": " << ec.message() << "\n";
         std::filesystem::remove(working, ec);
         return false;
     }
-    out << "Tagged " << audioFile.string() << "\n";
+    out << "Tagged " << displayPath(audioFile) << "\n";
     return true;
 }
 

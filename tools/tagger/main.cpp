@@ -4,6 +4,7 @@
 
 #include "TagConfig.h"
 #include "TagWriter.h"
+#include "ToolArguments.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,14 +22,16 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || std::string(argv[1]) != "--config")
+    // Wide on Windows: the names of the service's files can hold any character.
+    const auto arguments = tagger::parseArguments(tagger::commandLineArguments(argc, argv));
+    if (!arguments)
         return usage();
-    const std::filesystem::path configPath = argv[2];
-    const std::filesystem::path audioPath = argv[3];
+    const std::filesystem::path& configPath = arguments->config;
+    const std::filesystem::path& audioPath = arguments->audio;
 
     std::ifstream in(configPath, std::ios::binary);
     if (!in) {
-        std::cerr << "Cannot open the configuration file " << configPath.string() << "\n";
+        std::cerr << "Cannot open the configuration file " << tagger::displayPath(configPath) << "\n";
         return 3;
     }
     std::ostringstream text;
@@ -36,7 +39,7 @@ int main(int argc, char** argv)
     std::string error;
     const auto config = tagger::parseTagConfig(text.str(), &error);
     if (!config) {
-        std::cerr << "Bad configuration file " << configPath.string() << ": " << error << "\n";
+        std::cerr << "Bad configuration file " << tagger::displayPath(configPath) << ": " << error << "\n";
         return 3;
     }
     return tagger::writeTags(audioPath, *config, std::cout, std::cerr) ? 0 : 1;

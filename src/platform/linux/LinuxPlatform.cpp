@@ -13,6 +13,9 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace vorna::platform {
 
 namespace {
@@ -208,6 +211,17 @@ public:
     }
 
     std::string tempDir() override { return QDir::cleanPath(QDir::tempPath()).toStdString(); }
+
+    std::string currentUserId() override { return std::to_string(::geteuid()); }
+
+    bool isLocalPeerCurrentUser(std::intptr_t socket) override
+    {
+        struct ucred cred {};
+        socklen_t length = sizeof(cred);
+        if (socket < 0 || ::getsockopt(int(socket), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+            return false;
+        return cred.uid == ::geteuid();
+    }
 
     std::vector<Volume> volumes() override
     {

@@ -14,6 +14,7 @@
 
 #include <knownfolders.h>
 #include <objbase.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <softpub.h>
 #include <wintrust.h>
@@ -180,6 +181,27 @@ private:
     HKEY key_ = nullptr;
 };
 
+// The SID of the user a process runs as, as text; empty when it cannot be read.
+std::string processUserSid(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return {};
+    std::string result;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size ? size : 1);
+    if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        wchar_t* text = nullptr;
+        if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+            result = toUtf8(text);
+            LocalFree(text);
+        }
+    }
+    CloseHandle(token);
+    return result;
+}
+
 class WindowsPlatform final : public Platform {
 public:
     std::string osName() override { return "windows"; }
@@ -211,6 +233,23 @@ public:
         if (length == 0 || length >= std::size(buffer))
             return {};
         return toProgramPath(std::wstring(buffer, length));
+    }
+
+    std::string currentUserId() override { return processUserSid(GetCurrentProcess()); }
+
+    bool isLocalPeerCurrentUser(std::intptr_t socket) override
+    {
+        // The pipe's server process, as the kernel knows it, must run as this user.
+        ULONG pid = 0;
+        if (!GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(socket), &pid) || pid == 0)
+            return false;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (!process)
+            return false;
+        const std::string server = processUserSid(process);
+        CloseHandle(process);
+        const std::string self = processUserSid(GetCurrentProcess());
+        return !server.empty() && server == self;
     }
 
     std::vector<Volume> volumes() override
