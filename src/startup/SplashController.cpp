@@ -41,10 +41,9 @@ int httpStatus(const QNetworkReply* reply)
 }  // namespace
 
 SplashController::SplashController(ExitFunction exit, QObject* parent)
-    : QObject(parent),
+    : BaseController(QStringLiteral("SplashController"), parent),
       exit_(std::move(exit)),
-      network_(new QNetworkAccessManager(this)),
-      log_(getLogger(QStringLiteral("SplashController")))
+      network_(new QNetworkAccessManager(this))
 {
 }
 

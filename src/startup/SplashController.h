@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Logger.h"
+#include "core/BaseController.h"
 #include "core/Version.h"
 
 #include <QObject>
@@ -21,7 +21,7 @@ struct FFMpegProgress;
 
 // The start-up sequence run behind the splash screen: the start-up check, the update offer,
 // FFmpeg provisioning and the User-Agent, then the hand-over to the home shell.
-class SplashController : public QObject {
+class SplashController : public BaseController {
     Q_OBJECT
 public:
     // Ends the process with a code. The program passes QCoreApplication::exit; tests record it.
@@ -59,7 +59,6 @@ private:
     std::unique_ptr<FFMpegWindowsConfigurator> configurator_;
     QNetworkAccessManager* network_;
     bool installing_ = false;
-    Logger log_;
 };
 
 }  // namespace vorna

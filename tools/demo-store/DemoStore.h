@@ -18,6 +18,7 @@ public:
         QHash<QString, int> failFirst;  // track id -> number of first GETs answered 500
         int throttleBytesPerTick = 0;   // slow transfers down (for interruption tests)
         int throttleTickMs = 0;
+        QString feedVersion = QStringLiteral("1.0.0");  // the version the update feed offers
     };
 
     explicit DemoStore(Options options, QObject* parent = nullptr);
