@@ -1,6 +1,6 @@
 // The entry sequence: deployment settings, single instance, scheme registration, logging, data
-// directory, pending token, crash reports, services; then the start-up sequence and the
-// downloads, without a window (the window joins this sequence with the interface).
+// directory, pending token, the window, crash reports, services; then the root view runs the
+// start-up sequence in the window, or, with --headless, the downloads run without one.
 
 #include "core/Deployment.h"
 #include "core/Detached.h"
@@ -18,6 +18,8 @@
 #include "startup/SingleInstance.h"
 #include "startup/VrnListener.h"
 #include "ui/i18n/AppLocalizations.h"
+#include "ui/app/MyApp.h"
+#include "ui/app/Navigator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -77,7 +79,14 @@ void watchStopSignals(QObject* context, std::function<void()> onStop)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool window = vorna::ui::wantsWindow(argc, argv);
+    QString noDisplay;
+    const std::unique_ptr<QCoreApplication> application = vorna::ui::createApplication(argc, argv, window, &noDisplay);
+    if (!application) {
+        printError(noDisplay);
+        return 2;
+    }
+    QCoreApplication& app = *application;
     QCoreApplication::setOrganizationName(QString::fromLatin1(vorna::kCompanyName));
     QCoreApplication::setApplicationName(QString::fromLatin1(vorna::kProductName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORNA_VERSION));
@@ -156,6 +165,13 @@ int main(int argc, char** argv)
     if (commandLine.url)
         vorna::pendingToken = vorna::getTokenFromUrl(*commandLine.url);
 
+    std::unique_ptr<vorna::ui::MyApp> myApp;
+    if (window) {
+        myApp = std::make_unique<vorna::ui::MyApp>();
+        if (!myApp->prepare())
+            return 1;
+    }
+
     // Nothing starts without a configured address; records at INFO and above become reports.
     const auto crashReporter =
         vorna::setupCrashReporting(vorna::Deployment::current().crashReportDsn, QCoreApplication::applicationVersion());
@@ -168,21 +184,29 @@ int main(int argc, char** argv)
 
     vorna::ServicesBindings::dependencies();
 
-    auto dialogs = std::make_shared<vorna::HeadlessDialogs>();
-    vorna::setDialogs(dialogs);
-    auto* runner = new vorna::HeadlessRunner(commandLine, dialogs, &app);
-    QObject::connect(runner, &vorna::HeadlessRunner::finished, &app, [](int code) { QCoreApplication::exit(code); });
+    if (myApp) {
+        myApp->run();
 #if defined(Q_OS_UNIX)
-    watchStopSignals(&app, [runner, log] {
-        vorna::detached(runner->interrupt(), log, QStringLiteral("Interrupted run not saved"),
-                        [] { QCoreApplication::exit(130); });
-    });
+        watchStopSignals(&app, [] { vorna::ui::WindowManager::instance()->close(); });
 #endif
-    QMetaObject::invokeMethod(runner, [runner, log] {
-        vorna::detached(runner->run(), log, QStringLiteral("Headless run failed"), [] { QCoreApplication::exit(1); });
-    }, Qt::QueuedConnection);
+    } else {
+        auto dialogs = std::make_shared<vorna::HeadlessDialogs>();
+        vorna::setDialogs(dialogs);
+        auto* runner = new vorna::HeadlessRunner(commandLine, dialogs, &app);
+        QObject::connect(runner, &vorna::HeadlessRunner::finished, &app, [](int code) { QCoreApplication::exit(code); });
+#if defined(Q_OS_UNIX)
+        watchStopSignals(&app, [runner, log] {
+            vorna::detached(runner->interrupt(), log, QStringLiteral("Interrupted run not saved"),
+                            [] { QCoreApplication::exit(130); });
+        });
+#endif
+        QMetaObject::invokeMethod(runner, [runner, log] {
+            vorna::detached(runner->run(), log, QStringLiteral("Headless run failed"), [] { QCoreApplication::exit(1); });
+        }, Qt::QueuedConnection);
+    }
 
     const int code = app.exec();
+    myApp.reset();  // the views and their controllers go before the services
     vorna::Registry::instance().clear();
     vorna::KeyValueStore::closeAll();  // writes what the last turn of the loop left pending
     return code;

@@ -181,6 +181,17 @@ Settings Settings::fromJson(const QString& text)
     return fromMap(parsed);
 }
 
+bool Settings::isKnownThemeMode() const
+{
+    if (!thememode || thememode->isEmpty())
+        return true;
+    for (ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
+        if (*thememode == themeModeText(mode))
+            return true;
+    }
+    return false;
+}
+
 ThemeMode Settings::getThemeMode() const
 {
     if (!thememode || thememode->isEmpty())
@@ -189,7 +200,9 @@ ThemeMode Settings::getThemeMode() const
         if (*thememode == themeModeText(mode))
             return mode;
     }
-    return ThemeMode::system;
+    // A text we never wrote: the same light theme as no choice at all, not whatever the desktop
+    // happens to prefer.
+    return ThemeMode::light;
 }
 
 void Settings::setThemeMode(ThemeMode mode)

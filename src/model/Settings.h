@@ -77,7 +77,10 @@ public:
 
     // Empty gives light. A text that names no theme (say, one written by a newer version) gives
     // system, the choice of a new installation, rather than forcing a look on the user.
+    // Empty or unknown: light.
     ThemeMode getThemeMode() const;
+    // Whether "thememode" is empty or one of the texts we write.
+    bool isKnownThemeMode() const;
     // Switches the running interface and stores the choice (the caller saves).
     void setThemeMode(ThemeMode mode);
 

@@ -50,6 +50,8 @@ QCoro::Task<void> DatabaseServiceImpl::init()
     if (!self || !settings_)
         co_return;
     const InterfaceHooks& hooks = interfaceHooks();
+    if (!settings_->isKnownThemeMode())
+        log_->warn("Unknown theme \"{}\" in the settings; using the light theme", settings_->thememode.value_or(QString()));
     if (hooks.applyThemeMode)
         hooks.applyThemeMode(settings_->getThemeMode());
     if (hooks.applyLocale)

@@ -50,7 +50,8 @@ public:
     // Every mounted volume with the bytes free for the current user.
     virtual std::vector<Volume> volumes() = 0;
 
-    // Whether the desktop prefers a dark appearance.
+    // Whether the desktop prefers a dark appearance: on Linux the desktop portal's colour scheme,
+    // else the GTK theme; on Windows the apps' light-theme setting.
     virtual bool prefersDarkMode() = 0;
 
     // Makes `executable` the current user's handler of scheme://… URLs. Registering again is not

@@ -51,10 +51,9 @@ int httpStatus(const QNetworkReply* reply)
 }  // namespace
 
 SplashController::SplashController(ExitFunction exit, QObject* parent)
-    : QObject(parent),
+    : BaseController(QStringLiteral("SplashController"), parent),
       exit_(std::move(exit)),
-      network_(NetworkAccess::create(this)),
-      log_(getLogger(QStringLiteral("SplashController")))
+      network_(NetworkAccess::create(this))
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Logger.h"
+#include "core/BaseController.h"
 #include "core/Version.h"
 
 #include <QObject>
@@ -21,7 +21,7 @@ struct FFMpegProgress;
 
 // The start-up sequence run behind the splash screen: the start-up check, the update offer,
 // FFmpeg provisioning and the User-Agent, then the hand-over to the home shell.
-class SplashController : public QObject {
+class SplashController : public BaseController {
     Q_OBJECT
 public:
     // Ends the process with a code. The program passes QCoreApplication::exit; tests record it.
@@ -68,7 +68,6 @@ private:
     bool installing_ = false;
     bool ended_ = false;  // the update installer ran; the program ends
     std::function<void(const QString&)> beforeInstallerStart_;
-    Logger log_;
 };
 
 }  // namespace vorna

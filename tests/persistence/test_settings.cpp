@@ -91,8 +91,8 @@ private slots:
         QTest::newRow("system") << std::optional<QString>("ThemeMode.system") << ThemeMode::system;
         QTest::newRow("light") << std::optional<QString>("ThemeMode.light") << ThemeMode::light;
         QTest::newRow("dark") << std::optional<QString>("ThemeMode.dark") << ThemeMode::dark;
-        QTest::newRow("unknown") << std::optional<QString>("ThemeMode.sepia") << ThemeMode::system;
-        QTest::newRow("no prefix") << std::optional<QString>("dark") << ThemeMode::system;
+        QTest::newRow("unknown") << std::optional<QString>("ThemeMode.sepia") << ThemeMode::light;
+        QTest::newRow("no prefix") << std::optional<QString>("dark") << ThemeMode::light;
     }
     void themeMode()
     {

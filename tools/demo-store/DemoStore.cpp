@@ -253,7 +253,7 @@ void DemoStore::addRoutes()
     server_.serve("/files/cover.jpg", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("files/cover.jpg"))));
     server_.serve("/goodies/booklet.pdf", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("goodies/booklet.pdf"))));
     server_.serve("/ffmpeg.zip", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("ffmpeg.zip"))));
-    const QByteArray feed = "{\"version\":\"1.0.0\",\"installer\":\"" + url("/downloader_update").toUtf8() + "\"}";
+    const QByteArray feed = "{\"version\":\"" + options_.feedVersion.toUtf8() + "\",\"installer\":\"" + url("/downloader_update").toUtf8() + "\"}";
     server_.serve("/downloader/updates/check/linux/updates.json", HttpResponse::json(feed));
     server_.serve("/downloader/updates/check/windows/updates.json", HttpResponse::json(feed));
     server_.serve("/track", HttpResponse::json("{\"status\":1,\"error\":null}"));

@@ -19,6 +19,7 @@ public:
         int throttleBytesPerTick = 0;   // slow transfers down (for interruption tests)
         int throttleTickMs = 0;
         QString titlePrefix;            // put before every track title (hostile titles in tests)
+        QString feedVersion = QStringLiteral("1.0.0");  // the version the update feed offers
     };
 
     explicit DemoStore(Options options, QObject* parent = nullptr);

@@ -1,4 +1,5 @@
 // demo-store --dir WORK --deployment FILE [--fail TRACK:N]... [--throttle BYTES:MS] [--title-prefix TEXT]
+//            [--feed-version V]
 // Runs until it is stopped; prints "ready <url>" on standard output once it answers.
 
 #include "DemoStore.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
             options.deploymentFile = QDir(value).absolutePath();
         } else if (key == QLatin1String("--fail")) {
             options.failFirst.insert(value.section(QLatin1Char(':'), 0, 0), value.section(QLatin1Char(':'), 1).toInt());
+        } else if (key == QLatin1String("--feed-version")) {
+            options.feedVersion = value;
         } else if (key == QLatin1String("--throttle")) {
             options.throttleBytesPerTick = value.section(QLatin1Char(':'), 0, 0).toInt();
             options.throttleTickMs = value.section(QLatin1Char(':'), 1).toInt();

@@ -3,6 +3,9 @@
 
 #include "platform/Platform.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +39,55 @@ QString dataHome()
 QString configHome()
 {
     return envDir("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+// The portal's org.freedesktop.appearance "color-scheme": 0 no preference, 1 dark, 2 light; -1
+// when no portal answers. A short time-out: a session bus without a portal must not hold up the
+// window.
+int portalColorScheme()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return -1;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return -1;
+    // Read wraps the value in one variant more than the setting itself has.
+    QVariant value = reply.arguments().constFirst();
+    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>(); ++depth)
+        value = value.value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    return ok && scheme <= 2 ? int(scheme) : -1;
+}
+
+// GTK_THEME wins over the settings file, as it does for GTK programs themselves.
+bool gtkThemeIsDark()
+{
+    const QString fromEnvironment = qEnvironmentVariable("GTK_THEME");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment.contains(QLatin1String("dark"), Qt::CaseInsensitive);
+    for (const char* version : {"gtk-4.0", "gtk-3.0"}) {
+        QFile file(configHome() + QLatin1Char('/') + QLatin1String(version) + QStringLiteral("/settings.ini"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+            const QString value = line.section(QLatin1Char('='), 1).trimmed();
+            if (key == QLatin1String("gtk-application-prefer-dark-theme") &&
+                (value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0))
+                return true;
+            if (key == QLatin1String("gtk-theme-name") && value.contains(QLatin1String("dark"), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
 }
 
 // A desktop-entry Exec value: the program quoted, with the characters desktop entries reserve escaped.
@@ -236,8 +288,16 @@ public:
 
     bool prefersDarkMode() override
     {
-        const QString gtkTheme = qEnvironmentVariable("GTK_THEME");
-        return gtkTheme.contains(QLatin1String("dark"), Qt::CaseInsensitive);
+        // The desktop portal speaks for every desktop that has one; its "no preference" (and a
+        // session without a portal) leaves the choice to the GTK theme the user picked.
+        switch (portalColorScheme()) {
+        case 1:
+            return true;
+        case 2:
+            return false;
+        default:
+            return gtkThemeIsDark();
+        }
     }
 
     bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) override

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Start-up time: process start to the first frame of the home shell (empty queue, demo store),
+# beside a Qt Quick program that opens one window. Medians of RUNS runs each, and the resident
+# memory of each once idle. Under Xvfb when it is installed, else offscreen.
+# Usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+runs="${2:-7}"
+work="$build/bench-startup"
+rm -rf "$work"; mkdir -p "$work"
+cmake --build "$build" --target vorna-downloader demo-store bench_bare_window >/dev/null
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+if command -v Xvfb >/dev/null; then
+  display=":$((80 + RANDOM % 9))"
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  export DISPLAY="$display"
+  unset QT_QPA_PLATFORM
+  where="Xvfb"
+else
+  export QT_QPA_PLATFORM=offscreen
+  where="offscreen"
+fi
+
+"$build/tools/demo-store/demo-store" --dir "$work/store" --deployment "$work/deployment.json" > "$work/store.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 600); do grep -q '^ready' "$work/store.out" 2>/dev/null && break; sleep 0.2; done
+export VORNA_DEPLOYMENT="$work/deployment.json"
+export XDG_DATA_HOME="$work/data"
+
+nice python3 - "$build" "$runs" "$where" <<'PY'
+import os, statistics, subprocess, sys, time
+
+build, runs, where = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+
+def measure(cmd, marker):
+    start = time.monotonic()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    elapsed = None
+    for line in p.stdout:
+        if marker in line:
+            elapsed = time.monotonic() - start
+            break
+    time.sleep(2)  # idle
+    rss = 0
+    with open(f"/proc/{p.pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                rss = int(line.split()[1]) / 1024
+    p.terminate()
+    try:
+        p.wait(30)
+    except subprocess.TimeoutExpired:
+        p.kill()
+    if elapsed is None:
+        raise SystemExit(f"{cmd[0]} never printed {marker!r}")
+    return elapsed, rss
+
+ours = [f"{build}/src/vorna-downloader"]
+bare = [f"{build}/bench/startup/bench_bare_window"]
+measure(ours, "Home shell drawn")  # the first start fetches FFmpeg; not counted
+rows = {"vorna-downloader (home shell)": [], "bare Qt Quick window": []}
+for _ in range(runs):
+    rows["vorna-downloader (home shell)"].append(measure(ours, "Home shell drawn"))
+    rows["bare Qt Quick window"].append(measure(bare, "first frame"))
+print(f"{runs} runs each, {where}, medians")
+print(f"| program | first frame (ms) | idle RSS (MiB) |")
+print(f"|---|---|---|")
+med = {}
+for name, values in rows.items():
+    t = statistics.median(v[0] for v in values) * 1000
+    m = statistics.median(v[1] for v in values)
+    med[name] = t
+    print(f"| {name} | {t:.0f} | {m:.1f} |")
+ratio = med["vorna-downloader (home shell)"] / med["bare Qt Quick window"]
+print(f"ratio: {ratio:.2f} x the bare window (goal: at most 1.5 x)")
+PY

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace vorna::ui {
+
+// Whether the command line asks for the window (everything but --headless does).
+bool wantsWindow(int argc, char** argv);
+
+// The application object: a GUI one for the window, a plain one without. Returns null, with the
+// reason in `error`, when the window is asked for and there is no display to show it on.
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, bool window, QString* error);
+
+// Registers the QML module Vorna and picks the controls' style (the window and the view tests).
+void registerQmlTypes();
+// An engine set up as the window uses it: our import path, pictures and fonts.
+void setUpEngine(QQmlApplicationEngine& engine);
+
+// The root view: one QQmlApplicationEngine, one frameless window, the routes of AppPages.
+class MyApp {
+public:
+    MyApp();
+    ~MyApp();
+
+    // Builds the window hidden, then centres it on the primary screen's work area, gives it its
+    // minimum size and shows, focuses and raises it. False when the QML cannot be loaded.
+    bool prepare();
+
+    // Puts the window's dialogs, toasts, folder picker, theme and locale in charge, then opens
+    // "/splash". The services must be registered by then.
+    void run();
+
+    QQuickWindow* window() const { return window_; }
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace vorna::ui

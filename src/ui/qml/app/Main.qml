@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import Vorna
+
+// The one window. Frameless: the home shell draws its own title bar. It is shown from C++ once
+// it has its place on the screen.
+ApplicationWindow {
+    id: window
+    objectName: "mainWindow"
+    visible: false
+    width: 1200
+    height: 800
+    minimumWidth: 1200
+    minimumHeight: 800
+    flags: Qt.Window | Qt.FramelessWindowHint
+    color: Theme.color(AppColor.scaffoldBackground)
+    font.family: Theme.fontFamily
+
+    AppPages { id: pages }
+
+    StackView {
+        id: stack
+        objectName: "routes"
+        anchors.fill: parent
+
+        // "/splash" comes up from the bottom, "/home" fades in.
+        pushEnter: Transition {
+            NumberAnimation { property: "y"; from: stack.height; to: 0; duration: 300; easing.type: Easing.OutCubic }
+        }
+        replaceEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+        }
+        replaceExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+        }
+    }
+
+    Connections {
+        target: Navigator
+        function onRouteRequested(route: string) {
+            const page = pages.page(route)
+            if (!page) {
+                Navigator.failed(route, "no such route")
+                return
+            }
+            const item = stack.depth === 0 ? stack.push(page) : stack.replace(null, page)
+            if (item)
+                Navigator.shown(route)
+            else
+                Navigator.failed(route, "its view could not be built")
+        }
+    }
+
+    DialogLayer { anchors.fill: parent }
+    FolderPickerLayer {}
+    ToastLayer {}
+
+    onClosing: (close) => { close.accepted = WindowManager.allowClose() }
+}

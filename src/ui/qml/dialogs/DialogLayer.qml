@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import Vorna
+
+// Opens the dialogs the services ask for, modal over the window, and closes them when C++ has
+// taken the answer.
+Item {
+    id: layer
+    property var openDialogs: ({})
+    // The dialog opened last (the view tests look at it).
+    property QtObject lastDialog: null
+    readonly property Item overlayItem: Overlay.overlay
+
+    Component { id: errorComponent; ErrorDialog {} }
+    Component { id: clearQueueComponent; ClearQueueDialog {} }
+    Component { id: updateComponent; UpdateDialog {} }
+
+    function componentFor(kind: int): Component {
+        switch (kind) {
+        case DialogHost.ClearQueue: return clearQueueComponent
+        case DialogHost.Update: return updateComponent
+        default: return errorComponent
+        }
+    }
+
+    Connections {
+        target: DialogHost
+        function onOpened(id: int, kind: int, title: string, text: string) {
+            const properties = { dialogId: id }
+            if (kind !== DialogHost.ClearQueue && kind !== DialogHost.Update) {
+                properties.kind = kind
+                properties.givenTitle = title
+                properties.givenText = text
+            }
+            const dialog = layer.componentFor(kind).createObject(layer.overlayItem, properties)
+            if (!dialog) {
+                // Never leave the asking coroutine waiting for a dialog nobody can see.
+                DialogHost.answer(id, kind !== DialogHost.ClearQueue && kind !== DialogHost.Update)
+                return
+            }
+            layer.openDialogs[id] = dialog
+            layer.lastDialog = dialog
+            dialog.open()
+        }
+        function onDismissed(id: int) {
+            const dialog = layer.openDialogs[id]
+            delete layer.openDialogs[id]
+            if (!dialog)
+                return
+            if (dialog.answered !== undefined)
+                dialog.answered = true
+            dialog.close()
+            dialog.destroy(500)
+        }
+    }
+}

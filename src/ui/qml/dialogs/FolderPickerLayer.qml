@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Dialogs
+import Vorna
+
+// The platform's folder picker where it has one (Qt's own otherwise).
+Item {
+    id: layer
+    property int requestId: 0
+    readonly property alias dialog: picker
+
+    FolderDialog {
+        id: picker
+        objectName: "folderPicker"
+        onAccepted: FolderPickerHost.picked(layer.requestId, selectedFolder)
+        onRejected: FolderPickerHost.picked(layer.requestId, "")
+    }
+
+    Connections {
+        target: FolderPickerHost
+        function onPickRequested(id: int, startFolder: url) {
+            layer.requestId = id
+            if (startFolder.toString().length > 0)
+                picker.currentFolder = startFolder
+            picker.open()
+            if (!picker.visible) {
+                // No picker could be shown: the asking side must not wait for ever.
+                FolderPickerHost.unavailable(id)
+            }
+        }
+    }
+}
