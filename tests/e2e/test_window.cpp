@@ -163,7 +163,8 @@ private slots:
         Store store("settings");
         QVERIFY(store.ready());
         const QString dataHome = store.dir() + "/data";
-        QJsonObject settings{{"language", language}, {"country", "QQ"}, {"thememode", thememode}};
+        // An upgraded record: a first-version record has its language replaced by the device's.
+        QJsonObject settings{{"language", language}, {"country", "QQ"}, {"thememode", thememode}, {"settingsVersion", 1}};
         const QJsonObject file{{"settings", QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))}};
         writeFile(dataDir(dataHome) + "/downloader.gs", QJsonDocument(file).toJson());
 
@@ -171,8 +172,11 @@ private slots:
         QVERIFY2(run.waitFor("Home shell drawn"), qPrintable(run.lines.join('\n')));
         QVERIFY2(run.waitFor("Theme light: light palette", 10000) || run.count("Theme light: light palette") > 0,
                  qPrintable(run.lines.join('\n')));
-        const QStringList warned = run.matching(" WARNING ");
-        QCOMPARE(warned.size(), warnings);
+        // The offscreen platform says it cannot raise a window; that is the test's display, not
+        // the settings.
+        QStringList warned = run.matching(" WARNING ");
+        warned.removeIf([](const QString& line) { return line.contains("This plugin does not support"); });
+        QVERIFY2(warned.size() == warnings, qPrintable(warned.join('\n')));
         QCOMPARE(run.close(), 0);
     }
 
