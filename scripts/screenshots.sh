@@ -62,7 +62,7 @@ run() {
   local language="$1" country="$2" palette="$3" name="$4"; shift 4
   local data="$work/data-$name"
   mkdir -p "$data/Vorna/Vorna Downloader"
-  printf '{"settings":"{\\"language\\":\\"%s\\",\\"country\\":\\"%s\\",\\"thememode\\":\\"ThemeMode.%s\\",\\"isFirstLaunch\\":false}"}' \
+  printf '{"settings":"{\\"language\\":\\"%s\\",\\"country\\":\\"%s\\",\\"thememode\\":\\"ThemeMode.%s\\",\\"isFirstLaunch\\":false,\\"settingsVersion\\":1}"}' \
     "$language" "$country" "$palette" > "$data/Vorna/Vorna Downloader/downloader.gs"
   XDG_DATA_HOME="$data" VORNA_DEPLOYMENT="$deployment" "$program" "$@" > "$work/$name.log" 2>&1 &
   current=$!

@@ -16,7 +16,7 @@ packages=(
   g++-mingw-w64-x86-64 wine64
   nginx-light curl aria2 zip unzip xvfb xauth python3 ccache
   qml6-module-qttest qt6-declarative-dev-tools qml6-module-qtquick-shapes qml6-module-qtqml-models
-  qml6-module-qt-labs-settings fonts-manrope librsvg2-bin imagemagick
+  qml6-module-qt-labs-settings fonts-manrope fonts-ipafont-gothic librsvg2-bin imagemagick
   clang libfuzzer-14-dev libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev fakeroot file
 )
