@@ -1,5 +1,6 @@
 // The window start through the real program, offscreen, against the demo store.
 
+#include "DemoStoreProcess.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -12,43 +13,6 @@
 using namespace vorna::test;
 
 namespace {
-
-QString program()
-{
-    return binaryDir() + "/src/vorna-downloader";
-}
-
-// The demo store on loopback, for the life of one test.
-class Store {
-public:
-    explicit Store(const QString& name)
-    {
-        dir_ = testHome() + "/" + name;
-        QDir(dir_).removeRecursively();
-        QDir().mkpath(dir_);
-        process_.start(binaryDir() + "/tools/demo-store/demo-store", {"--dir", dir_ + "/store", "--deployment", deployment()});
-        process_.waitForStarted(10000);
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine() && t.elapsed() < 120000)
-            process_.waitForReadyRead(500);
-        ready_ = process_.readLine().startsWith("ready ");
-    }
-    ~Store()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-    }
-    bool ready() const { return ready_; }
-    QString deployment() const { return dir_ + "/deploy.json"; }
-    QString dir() const { return dir_; }
-
-private:
-    QString dir_;
-    QProcess process_;
-    bool ready_ = false;
-};
 
 // One run of the program with its window, its log lines collected as they come.
 struct WindowRun {
