@@ -1,6 +1,7 @@
 #include "persistence/KeyValueStore.h"
 
 #include "core/Logger.h"
+#include "wire/StringJson.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,6 +246,9 @@ void KeyValueStore::load()
 
 std::optional<KeyValueStore::Json> KeyValueStore::parseFile(const QByteArray& bytes)
 {
+    // The usual file, keys with texts, takes the fast way; anything else goes to nlohmann.
+    if (auto texts = json::parseStringContainer(std::string_view(bytes.constData(), size_t(bytes.size()))))
+        return texts;
     try {
         return Json::parse(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::exception&) {
@@ -258,6 +262,12 @@ std::optional<KeyValueStore::Json> KeyValueStore::read(const QString& key) const
     if (it == map_.end())
         return std::nullopt;
     return *it;
+}
+
+const KeyValueStore::Json* KeyValueStore::peek(const QString& key) const
+{
+    auto it = map_.find(key.toStdString());
+    return it == map_.end() ? nullptr : &*it;
 }
 
 bool KeyValueStore::contains(const QString& key) const
