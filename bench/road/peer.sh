@@ -24,7 +24,9 @@ since() { echo "scale=3; ($(date +%s%N) - $start) / 1000000000" | bc; }
   printf 'url = "%s/files/cover.jpg"\noutput = "%s/cover.jpg"\n' "$url" "$dl"
   printf 'url = "%s/goodies/booklet.pdf"\noutput = "%s/ROAD-1/booklet.pdf"\n' "$url" "$out"
 } > "$work/curl.conf"
-curl --silent --show-error --fail --parallel --parallel-max 2 -K "$work/curl.conf"
+# Without --parallel-immediate curl keeps to one connection until it knows whether the server
+# multiplexes, which HTTP/1.1 never does: the second download would start late.
+curl --silent --show-error --fail --parallel --parallel-immediate --parallel-max 2 -K "$work/curl.conf"
 echo "downloaded $(since)" > "$work/phases"
 
 cp "$dl/cover.jpg" "$out/ROAD-1/folder.jpg"

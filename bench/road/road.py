@@ -108,7 +108,9 @@ def track_id(text):
 
 def timeline(log_file, started_at):
     """Per track: download end, FFmpeg start and end, tagging end; seconds since the start."""
-    lines = Path(log_file).read_text(errors="replace").splitlines()
+    # A long run rotates the log (logs.txt.1 is the older part); read the parts oldest first.
+    parts = [Path(f"{log_file}.{n}") for n in (3, 2, 1)] + [Path(log_file)]
+    lines = [line for part in parts if part.exists() for line in part.read_text(errors="replace").splitlines()]
     begin = max(i for i, line in enumerate(lines) if " FINER Main - Starting " in line)
     tracks = {}
     for line in lines[begin:]:
@@ -128,8 +130,15 @@ def timeline(log_file, started_at):
         elif text.startswith("FFmpeg ended with exit code "):
             tracks.setdefault(track_id(text), {})["convert_end"] = t
     tracks.pop(None, None)
-    if len(tracks) != TRACKS or any(len(v) != 4 for v in tracks.values()):
-        raise SystemExit(f"{log_file}: the log does not show every step of every track")
+    missing = {k: sorted({"downloaded", "convert_start", "convert_end", "finished"} - v.keys())
+               for k, v in tracks.items() if len(v) != 4}
+    if len(tracks) != TRACKS or missing:
+        # The run itself counts (its exit code said every album finished); only its breakdown is
+        # left out. The log is kept for a look.
+        kept = work.parent / f"{work.name}-{int(started_at)}-logs.txt"
+        kept.write_text("\n".join(lines))
+        note(f"the log does not show every step: {len(tracks)} tracks, missing {missing}; kept in {kept}")
+        return None
     return tracks
 
 
@@ -167,7 +176,9 @@ def run_ours(fmt, warm):
     result = measure([str(program), "--headless", "--format", fmt, "--dest", str(music), "vrndl://demo-purchase/"],
                      env=env, watch=music, log=work / "ours.log")
     check_outputs(music, fmt)
-    result.update(breakdown(timeline(data / "Vorna" / "Vorna Downloader" / "logs.txt", result["started_at"]), result))
+    tracks = timeline(data / "Vorna" / "Vorna Downloader" / "logs.txt", result["started_at"])
+    if tracks:
+        result.update(breakdown(tracks, result))
     shutil.rmtree(music)
     return result
 
