@@ -68,7 +68,7 @@ void serveSlowly(DownloadEnv& env, const QString& albumId, int tracks)
 {
     for (int n = 1; n <= tracks; ++n) {
         HttpResponse slow = HttpResponse::file(vorna::test::flacFixture());
-        slow.bytesPerTick = 1024;
+        slow.bytesPerTick = 128;  // a few seconds a track, well past the button's one-second guard
         slow.tickMs = 20;
         env.server.serve(QStringLiteral("/files/%1-%2.flac").arg(albumId).arg(n).toUtf8(), slow);
     }

@@ -31,8 +31,7 @@ AwaitingController::AwaitingController(QObject* parent)
 
 AwaitingController::AwaitingController(DownloadService* downloads, DatabaseService* database,
                                        AnalitycsService* analytics, QObject* parent)
-    : QObject(parent),
-      log_(getLogger(QStringLiteral("AwaitingController"))),
+    : BaseController(QStringLiteral("AwaitingController"), parent),
       downloads_(downloads),
       database_(database),
       analytics_(analytics),

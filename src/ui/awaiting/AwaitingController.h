@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Logger.h"
+#include "core/BaseController.h"
 #include "model/ModelTypes.h"
 #include "startup/AwaitingActions.h"
 
@@ -31,7 +31,7 @@ class AlbumListModel;
 //
 // Invokables return at once; the work runs on and reports through the properties (and the
 // `*Task` forms, which tests await).
-class AwaitingController : public QObject {
+class AwaitingController : public BaseController {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/lists/AlbumListModel.h")
     QML_ELEMENT
@@ -109,7 +109,6 @@ private:
     void setDestinationFolder(const QString& folder);
     void run(QCoro::Task<void> task, const QString& what);
 
-    Logger log_;
     QPointer<DownloadService> downloads_;
     QPointer<DatabaseService> database_;
     QPointer<AnalitycsService> analytics_;

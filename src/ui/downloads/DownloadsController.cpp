@@ -25,8 +25,7 @@ DownloadsController::DownloadsController(QObject* parent)
 }
 
 DownloadsController::DownloadsController(DownloadService* downloads, DatabaseService* database, QObject* parent)
-    : QObject(parent),
-      log_(getLogger(QStringLiteral("DownloadsController"))),
+    : BaseController(QStringLiteral("DownloadsController"), parent),
       downloads_(downloads),
       database_(database),
       albums_(new AlbumListModel(downloads->queue(), List::queue, this)),

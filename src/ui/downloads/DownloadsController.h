@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Logger.h"
+#include "core/BaseController.h"
 #include "model/ModelTypes.h"
 
 #include <QObject>
@@ -24,7 +24,7 @@ class AlbumListModel;
 // The downloads screen: the queue as a list, the limit of simultaneous downloads, and the queue
 // commands. Most commands are thin calls into the download service; the main button adds a
 // guard against double presses.
-class DownloadsController : public QObject {
+class DownloadsController : public BaseController {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/lists/AlbumListModel.h")
     QML_ELEMENT
@@ -93,7 +93,6 @@ signals:
 private:
     void setBusy(bool busy);
 
-    Logger log_;
     QPointer<DownloadService> downloads_;
     QPointer<DatabaseService> database_;
     AlbumListModel* albums_ = nullptr;

@@ -11,7 +11,7 @@ HomeController::HomeController(QObject* parent)
 }
 
 HomeController::HomeController(DownloadService* downloads, QObject* parent)
-    : QObject(parent), log_(getLogger(QStringLiteral("HomeController"))), downloads_(downloads)
+    : BaseController(QStringLiteral("HomeController"), parent), downloads_(downloads)
 {
     if (!downloads_)
         return;

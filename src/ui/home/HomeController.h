@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Logger.h"
+#include "core/BaseController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,7 @@ namespace vorna::ui {
 //
 // The inner page navigator is the view's; the controller asks it to push or replace a route
 // through pushInnerRoute / replaceInnerRoute and keeps track of what it asked for.
-class HomeController : public QObject {
+class HomeController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the home route")
@@ -63,7 +63,6 @@ signals:
 private:
     void setInnerRoute(const QString& route);
 
-    Logger log_;
     QPointer<DownloadService> downloads_;
     int menuIndex_ = 0;
     int lastAwaitingCount_ = 0;
