@@ -97,7 +97,8 @@ def check_outputs(folder, fmt):
         raise SystemExit(f"incomplete result in {folder}: {len(audio)} tracks, {len(booklets)} booklets")
 
 
-STAMP = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6}) (\w+) (\S+) - (.*)$")
+# The log writes microseconds only when they are not zero: ".123" or ".123456".
+STAMP = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}(?:\d{3})?) (\w+) (\S+) - (.*)$")
 PATH_ID = re.compile(r"Long Road (\d+)/(?:\d+/|original/)(\d+)-Mile")
 
 

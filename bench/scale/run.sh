@@ -53,7 +53,7 @@ from datetime import datetime
 from pathlib import Path
 
 build, work, runs, where, albums, tracks = Path(sys.argv[1]), Path(sys.argv[2]), int(sys.argv[3]), sys.argv[4], int(sys.argv[5]), int(sys.argv[6])
-STAMP = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6}) ")
+STAMP = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}(?:\d{3})?) ")  # microseconds only when not zero
 loads = []
 
 def status(pid, key):
