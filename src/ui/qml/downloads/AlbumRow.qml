@@ -126,7 +126,8 @@ Rectangle {
                 // The share of the album's bytes on disk, while it is on its way.
                 ProgressLine {
                     objectName: "albumProgress"
-                    visible: ["downloading", "inprogress", "paused", "downloaded", "converting"].includes(row.productState)
+                    visible: row.productState === "downloading" || row.productState === "inprogress" || row.productState === "paused"
+                             || row.productState === "downloaded" || row.productState === "converting"
                     value: row.progress
                     barWidth: Math.max(30, row.unit - 50)
                 }

@@ -27,7 +27,8 @@ Item {
         objectName: "coverImage"
         anchors.fill: parent
         source: cover.source
-        sourceSize: Qt.size(130, 130)
+        sourceSize.width: 130
+        sourceSize.height: 130
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true

@@ -202,7 +202,7 @@ Rectangle {
             id: limits
             x: 20
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
+            spacing: 8
 
             Picture {
                 width: 24
@@ -213,7 +213,7 @@ Rectangle {
             }
             StyledText {
                 id: limitLabel
-                width: 130
+                width: 100
                 anchors.verticalCenter: parent.verticalCenter
                 role: AppTextStyle.subtitleFour
                 wrapMode: Text.WordWrap
@@ -229,8 +229,8 @@ Rectangle {
                     readonly property int number: index + 1
                     readonly property bool selected: page.controller.concurrentDownloads === number
                     objectName: "limitButton" + number
-                    width: 36
-                    height: 36
+                    width: 32
+                    height: 32
                     anchors.verticalCenter: parent.verticalCenter
                     focusPolicy: Qt.StrongFocus
                     checkable: false

@@ -12,21 +12,15 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
 
-    // The shadow: rings that grow and fade, spread 3 and blur 8 drawn as eight steps.
-    Repeater {
-        model: 8
-        Rectangle {
-            required property int index
-            x: -(3 + index)
-            y: 3 - (3 + index)
-            width: card.width + 2 * (3 + index)
-            height: card.height + 2 * (3 + index)
-            radius: card.borderRadius + 3 + index
-            color: "transparent"
-            border.width: 1
-            border.color: Theme.color(AppColor.shadow)
-            opacity: 0.5 * (1 - index / 8)
-        }
+    // The shadow: a soft grey edge around the card, deeper below it.
+    Rectangle {
+        x: -6
+        y: -3
+        width: card.width + 12
+        height: card.height + 12
+        radius: card.borderRadius + 6
+        color: Theme.color(AppColor.shadow)
+        opacity: 0.25
     }
     Rectangle {
         x: -3
