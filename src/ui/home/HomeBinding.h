@@ -9,7 +9,7 @@ class TaskbarProgress;
 
 // "/home": the home shell. Builds the HomeController when the shell is shown and, beside it, the
 // window's taskbar progress, which lives as long as the shell.
-class HomeBinding : public RouteBinding {
+class HomeBinding : public vorna::ui::RouteBinding {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vorna::ui::HomeController* controller READ controller CONSTANT)

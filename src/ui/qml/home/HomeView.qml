@@ -22,6 +22,22 @@ Rectangle {
     // Told each time a press in the title bar hands the window to the system's move.
     signal dragStarted()
 
+    // The controller says where the inner page navigator goes.
+    function pushInner(route: string) {
+        const page = root.page(route)
+        if (page)
+            innerNavigator.push(page)
+    }
+    function replaceInner(route: string) {
+        const page = root.page(route)
+        if (page)
+            innerNavigator.replace(null, page)
+    }
+    Component.onCompleted: {
+        controller.pushInnerRoute.connect(pushInner)
+        controller.replaceInnerRoute.connect(replaceInner)
+    }
+
     readonly property Component downloadsPage: Component { DownloadsView {} }
     // The settings page lands with its own screen; until then the entry opens an empty page.
     readonly property Component settingsPage: Component { Item { objectName: "settingsPage" } }
@@ -224,19 +240,6 @@ Rectangle {
                 replaceExit: ZoomOut {}
                 popEnter: ZoomIn {}
                 popExit: ZoomOut {}
-            }
-            Connections {
-                target: root.controller
-                function onPushInnerRoute(route: string) {
-                    const page = root.page(route)
-                    if (page)
-                        innerNavigator.push(page)
-                }
-                function onReplaceInnerRoute(route: string) {
-                    const page = root.page(route)
-                    if (page)
-                        innerNavigator.replace(null, page)
-                }
             }
         }
     }
