@@ -109,7 +109,7 @@ Rectangle {
                     objectName: ["albumFormat", "albumQuality", "albumSize"][index]
                     x: row.padding + (3 + index) * row.unit
                     width: row.unit
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: (titleLine.height - height) / 2
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     role: AppTextStyle.subtitleFour

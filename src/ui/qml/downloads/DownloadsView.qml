@@ -110,7 +110,7 @@ Rectangle {
                     required property string modelData
                     x: page.padding + (3 + index) * page.unit
                     width: page.unit
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: (header.height - height) / 2
                     horizontalAlignment: Text.AlignHCenter
                     role: AppTextStyle.columnHeader
                     text: qsTrId(modelData)
@@ -232,7 +232,7 @@ Rectangle {
                     objectName: "limitButton" + number
                     width: 32
                     height: 32
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: (limits.height - height) / 2
                     focusPolicy: Qt.StrongFocus
                     checkable: false
                     Accessible.role: Accessible.RadioButton
