@@ -39,6 +39,8 @@ start_store() {
 }
 start_store "$work/store"
 start_store "$work/store-update" --feed-version 9.9.9
+# A store whose files come slowly, for a queue caught while it downloads.
+start_store "$work/store-slow" --throttle 4096:50
 unset QT_QPA_PLATFORM
 
 # Waits until the program's log has a line with $2 (at most $3 seconds).
@@ -73,6 +75,45 @@ stop() {
   wait "$current" 2>/dev/null || true
 }
 
+# A queue in every state for the downloads screen. The program itself fills it: three headless
+# runs of the demo purchase (two albums each, the titles told apart by the store's prefix) leave
+# six finished albums in the stored queue; their stored states are then set one by one, as the
+# queue would have them after a run that was interrupted, failed or paused.
+queue_data="$work/queue-data"
+mkdir -p "$queue_data"
+for prefix in "" "Live - " "Remastered - "; do
+  start_store "$work/store-seed-${#prefix}" --title-prefix "$prefix"
+  XDG_DATA_HOME="$queue_data" VORNA_DEPLOYMENT="$work/store-seed-${#prefix}.json" \
+    "$program" --headless --format FLAC --dest "$work/music" vrndl://demo-purchase/ > "$work/seed-${#prefix}.log" 2>&1 \
+    || { cat "$work/seed-${#prefix}.log" >&2; exit 1; }
+done
+python3 - "$queue_data/Vorna/Vorna Downloader/downloader.gs" <<'PY'
+import json, sys
+path = sys.argv[1]
+store = json.load(open(path))
+history = json.loads(store["history"])
+albums = [json.loads(a) for a in json.loads(history["albums"])]
+# album state, then the state of each of its tracks (the last one repeats)
+plan = [
+    ("finished", ["finished"]),
+    ("downloading", ["finished", "downloading", "idle"]),
+    ("error", ["finished", "error"]),
+    ("paused", ["finished", "paused", "idle"]),
+    ("canceled", ["canceled"]),
+    ("idle", ["idle"]),
+]
+for album, (state, tracks) in zip(albums, plan):
+    album["currentState"] = "ProductState." + state
+    album["isExpanded"] = False  # all six rows on one screen
+    for i, track in enumerate(album["tracks"]):
+        track["currentState"] = "ProductState." + tracks[min(i, len(tracks) - 1)]
+    for goodie in album["goodies"]:
+        goodie["currentState"] = "ProductState." + ("finished" if state == "finished" else "idle")
+history["albums"] = json.dumps([json.dumps(a, separators=(",", ":")) for a in albums], separators=(",", ":"))
+store["history"] = json.dumps(history, separators=(",", ":"))
+json.dump(store, open(path, "w"), separators=(",", ":"))
+PY
+
 for variant in "en US en" "ja JP ja"; do
   read -r language country tag <<< "$variant"
   for palette in light dark; do
@@ -88,6 +129,25 @@ for variant in "en US en" "ja JP ja"; do
     wait_for "$work/$name.log" "Home shell drawn" 180
     sleep 1
     grab "$name-home"
+    stop
+    # The downloads screen with a queue in every state.
+    data="$work/data-$name-queue"
+    mkdir -p "$data"
+    cp -r "$queue_data/Vorna" "$data/"
+    python3 - "$data/Vorna/Vorna Downloader/downloader.gs" "$language" "$country" "$palette" <<'PY'
+import json, sys
+path, language, country, palette = sys.argv[1:]
+store = json.load(open(path))
+settings = json.loads(store["settings"])
+settings.update(language=language, country=country, thememode="ThemeMode." + palette, isFirstLaunch=False)
+store["settings"] = json.dumps(settings, separators=(",", ":"))
+json.dump(store, open(path, "w"), separators=(",", ":"))
+PY
+    XDG_DATA_HOME="$data" VORNA_DEPLOYMENT="$work/store-slow.json" "$program" > "$work/$name-queue.log" 2>&1 &
+    current=$!
+    wait_for "$work/$name-queue.log" "Home shell drawn" 180
+    sleep 1.5
+    grab "$name-downloads"
     stop
     # A link the store does not know: the download-error dialog over the splash screen.
     run "$language" "$country" "$palette" "$name-error" vrndl://no-such-purchase/

@@ -21,6 +21,17 @@ enum class SignatureStatus {
     Unsupported,  // this system has no code-signature check of its own
 };
 
+// What the window's taskbar button (Windows) or launcher icon (Linux docks) shows of the
+// downloads.
+struct TaskbarProgress {
+    std::intptr_t window = 0;  // the window's native handle (the HWND on Windows; not used on Linux)
+    std::string appId;         // desktop entry id without ".desktop" (Linux docks match the window by it)
+    double progress = 0;       // 0.0 to 1.0
+    bool progressVisible = false;
+    bool paused = false;       // drawn as a paused bar where the system has one
+    int count = 0;             // albums still to download, shown beside the icon when above 0
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -65,6 +76,10 @@ public:
 
     // The operating system's own verdict on an executable's code signature.
     virtual SignatureStatus verifyCodeSignature(const std::string& path) = 0;
+
+    // Shows the downloads' progress on the window's taskbar button or launcher icon. False when
+    // the system could not be told (no taskbar, no session bus, no such window).
+    virtual bool setTaskbarProgress(const TaskbarProgress& state) = 0;
 };
 
 // The implementation for the system the program was built for.

@@ -4,8 +4,29 @@
 
 #include "TestSupport.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QScopeGuard>
 #include <QtTest>
+
+// Another peer on the session bus that keeps every launcher-entry update it hears, as a dock does.
+class LauncherListener : public QObject {
+    Q_OBJECT
+public:
+    QList<QDBusMessage> heard;
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "launcher-listener");
+
+    bool listen()
+    {
+        return bus.connect({}, {}, "com.canonical.Unity.LauncherEntry", "Update", this,
+                           SLOT(onUpdate(QDBusMessage)));
+    }
+    ~LauncherListener() override { QDBusConnection::disconnectFromBus("launcher-listener"); }
+
+public slots:
+    void onUpdate(const QDBusMessage& message) { heard << message; }
+};
 
 class TestPlatformLinux : public QObject {
     Q_OBJECT
@@ -128,6 +149,57 @@ private slots:
         QFETCH(std::vector<std::uint64_t>, free);
         QFETCH(bool, full);
         QCOMPARE(vorna::utils::isDriveFull(free), full);
+    }
+
+    // The docks hear one Update signal per call, for our desktop entry, with the values as given
+    // (the progress kept within 0..1, the count shown only when there is one).
+    void taskbarProgressReachesTheDocks_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("sentProgress");
+        QTest::addRow("running") << 0.25 << true << 3 << 0.25;
+        QTest::addRow("done, hidden") << 1.0 << false << 0 << 1.0;
+        QTest::addRow("past the end") << 1.7 << true << 1 << 1.0;
+    }
+    void taskbarProgressReachesTheDocks()
+    {
+        QFETCH(double, progress);
+        QFETCH(bool, visible);
+        QFETCH(int, count);
+        QFETCH(double, sentProgress);
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("no session bus (the suite runs in one: scripts/test.sh)");
+        LauncherListener listener;
+        QVERIFY(listener.bus.isConnected());
+        QVERIFY(listener.listen());
+
+        vorna::platform::TaskbarProgress state;
+        state.appId = "com.vorna.Downloader";
+        state.progress = progress;
+        state.progressVisible = visible;
+        state.count = count;
+        QVERIFY(vorna::platform::current().setTaskbarProgress(state));
+        QTRY_COMPARE(listener.heard.size(), 1);
+
+        const QDBusMessage& update = listener.heard.constFirst();
+        QCOMPARE(update.path(), "/com/vorna/Downloader/LauncherEntry");
+        QCOMPARE(update.arguments().size(), 2);
+        QCOMPARE(update.arguments().at(0).toString(), "application://com.vorna.Downloader.desktop");
+        QVariantMap properties;
+        update.arguments().at(1).value<QDBusArgument>() >> properties;
+        QCOMPARE(properties.value("progress").toDouble(), sentProgress);
+        QCOMPARE(properties.value("progress-visible").toBool(), visible);
+        QCOMPARE(properties.value("count").toLongLong(), qint64(count));
+        QCOMPARE(properties.value("count-visible").toBool(), count > 0);
+        // "x" and "d", as the docks read them.
+        QCOMPARE(properties.value("count").metaType(), QMetaType::fromType<qlonglong>());
+        QCOMPARE(properties.value("progress").metaType(), QMetaType::fromType<double>());
+
+        // Without a desktop entry to name, nothing is sent.
+        state.appId.clear();
+        QVERIFY(!vorna::platform::current().setTaskbarProgress(state));
     }
 
     void directoryWritable()

@@ -13,11 +13,13 @@
 #include "ui/awaiting/AwaitingController.h"
 #include "ui/downloads/DownloadsController.h"
 #include "ui/home/HomeController.h"
+#include "ui/home/TaskbarProgress.h"
 #include "ui/lists/AlbumListModel.h"
 #include "ui/lists/GoodieListModel.h"
 #include "ui/lists/TrackListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 using namespace vorna;
@@ -27,6 +29,7 @@ using vorna::ui::AlbumListModel;
 using vorna::ui::AwaitingController;
 using vorna::ui::DownloadsController;
 using vorna::ui::HomeController;
+using vorna::ui::TaskbarProgress;
 using List = DownloadQueue::List;
 
 namespace {
@@ -473,6 +476,59 @@ private slots:
         QTRY_VERIFY(!env.db->getHistory().isEmpty() && env.db->getHistory().at(0)->isExpanded);
         downloads.setExpanded(album->id, false);
         QTRY_VERIFY(!env.db->getHistory().at(0)->isExpanded);
+    }
+
+    // ---- taskbar
+
+    // Through a real run of two albums: the bar appears once downloads run, only ever moves
+    // forward (a finished album keeps counting as done), shows a pause, and goes when all is done.
+    void taskbarFollowsTheRun()
+    {
+        DownloadEnv env(QStringLiteral("taskbar-run"));
+        AlbumPtr first = env.makeAlbum(QStringLiteral("T1"), QStringLiteral("First"), 2, 1);
+        AlbumPtr second = env.makeAlbum(QStringLiteral("T2"), QStringLiteral("Second"), 2, 2);
+        serveSlowly(env, first->id, 2);  // time to see the run before it ends
+        env.enqueue({first, second});
+        env.service->updateConcurrentDl(5);  // every transfer at once
+        TaskbarProgress taskbar(env.service, nullptr);
+        QCOMPARE(taskbar.update().visible, false);  // queued, not started
+
+        QCoro::waitFor(env.service->downloadProducts());
+        QTRY_VERIFY(taskbar.update().visible);
+        QCOMPARE(taskbar.update().count, 2);
+
+        env.service->pauseAllDownloads();
+        TaskbarProgress::State paused = taskbar.update();
+        QVERIFY(paused.visible);
+        QVERIFY(paused.paused);
+        env.service->resumeAllDownloads();
+
+        double last = 0;
+        bool between = false;
+        bool oneDone = false;
+        QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired()) {
+            const TaskbarProgress::State state = taskbar.update();
+            if (!state.visible)
+                break;
+            QVERIFY2(state.progress >= last - 1e-9, qPrintable(QStringLiteral("%1 after %2").arg(state.progress).arg(last)));
+            last = state.progress;
+            between |= state.progress > 0 && state.progress < 1;
+            // One album ends before the other and still counts: one left, the bar at least halfway.
+            if ((first->currentState == ProductState::finished) != (second->currentState == ProductState::finished)) {
+                QCOMPARE(state.count, 1);
+                QVERIFY(state.progress >= 0.5);
+                oneDone = true;
+            }
+            QTest::qWait(20);
+        }
+        QVERIFY(between);
+        QVERIFY(oneDone);
+        QVERIFY(env.settle(60000));
+        QCOMPARE(first->currentState, ProductState::finished);
+        const TaskbarProgress::State done = taskbar.update();
+        QCOMPARE(done.visible, false);
+        QCOMPARE(done.count, 0);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "ui/lists/AlbumListModel.h"
 #include "ui/lists/GoodieListModel.h"
 #include "ui/lists/TrackListModel.h"
+#include "ui/theme/ThemeManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -31,6 +32,12 @@ QSet<int> rolesOf(const QList<QVariant>& args)
 }
 
 // Every dataChanged of the spy covers one row.
+// The light palette's colour of the theme role a model hands out.
+QColor lightColor(const QVariant& role)
+{
+    return vorna::ui::ThemeManager::getLightColors().value(role.toInt());
+}
+
 void checkSingleRows(const QSignalSpy& spy)
 {
     for (const auto& args : spy)
@@ -113,7 +120,7 @@ private slots:
         checkSingleRows(trackChanged);
         QCOMPARE(albums.data(albums.index(0), AlbumListModel::StateRole).toString(), QStringLiteral("finished"));
         QCOMPARE(albums.data(albums.index(0), AlbumListModel::StateLabelKeyRole).toString(), QStringLiteral("state_ready"));
-        QCOMPARE(albums.data(albums.index(0), AlbumListModel::StateColorRole).value<QColor>(), QColor(0xFF228C69u));
+        QCOMPARE(lightColor(albums.data(albums.index(0), AlbumListModel::StateColorRole)), QColor(0xFF228C69u));
         QCOMPARE(albums.data(albums.index(0), AlbumListModel::ProgressRole).toDouble(), 1.0);
         for (int row = 0; row < 2; ++row)
             QCOMPARE(tracks->data(tracks->index(row), TrackListModel::StateLabelKeyRole).toString(), QStringLiteral("state_ready"));
@@ -153,7 +160,7 @@ private slots:
         QVERIFY(!roles.contains(AlbumListModel::TitleRole));
         QVERIFY(!roles.contains(AlbumListModel::CdSectionsRole));
         QCOMPARE(albums.data(albums.index(1), AlbumListModel::StateLabelKeyRole).toString(), QStringLiteral("state_error"));
-        QCOMPARE(albums.data(albums.index(1), AlbumListModel::StateColorRole).value<QColor>(), QColor(0xFFF44336u));
+        QCOMPARE(lightColor(albums.data(albums.index(1), AlbumListModel::StateColorRole)), QColor(0xFFF44336u));
 
         // A track's state: its own row in the track list; the album only redraws its progress.
         changed.clear();

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "ui/app/TintedImageProvider.h"
 #include "ui/theme/ThemeManager.h"
 
 #include <QFontDatabase>
@@ -119,6 +120,31 @@ private slots:
 
     // Every style is drawn with a family that is really there: Silka where installed, else the
     // Manrope we embed.
+    // A picture asked for in a colour, as the views ask for it (the hex digits without "#"),
+    // is drawn in that colour; without one it keeps its own black.
+    void picturesAreTinted_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QRgb>("colour");
+        QTest::addRow("white") << "play.svg?tint=ffffff" << qRgb(255, 255, 255);
+        QTest::addRow("red") << "play.svg?tint=f44336" << qRgb(0xf4, 0x43, 0x36);
+        QTest::addRow("with its #") << "play.svg?tint=#0070ef" << qRgb(0x00, 0x70, 0xef);
+        QTest::addRow("untinted") << "play.svg" << qRgb(0, 0, 0);
+    }
+    void picturesAreTinted()
+    {
+        QFETCH(QString, id);
+        QFETCH(QRgb, colour);
+        vorna::ui::TintedImageProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(id, &size, QSize(48, 48)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(size, QSize(48, 48));
+        // The middle of the play triangle is fully covered.
+        const QRgb pixel = image.pixel(24, 24);
+        QCOMPARE(qAlpha(pixel), qAlpha(colour));
+        QCOMPARE(QColor::fromRgba(pixel).toRgb().name(), QColor::fromRgba(colour).name());
+    }
+
     void fontsComeFromTheEmbeddedFamily()
     {
         ThemeManagerBase::loadEmbeddedFonts();

@@ -2,18 +2,26 @@
 // through the same Dialogs functions the services call, and answered by clicking.
 
 #include "core/Dialogs.h"
+#include "core/Registry.h"
 #include "core/FolderPicker.h"
 #include "core/Toasts.h"
 #include "ui/app/MyApp.h"
 #include "ui/i18n/AppLocalizations.h"
 #include "ui/window/DialogHost.h"
 
+#include "AlbumBuilder.h"
+#include "DownloadFixture.h"
+#include "model/GoodieModel.h"
+#include "ui/home/HomeController.h"
+
+#include <QMetaEnum>
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuickTest>
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 // Asks the services' dialog functions and keeps what they completed with.
@@ -100,6 +108,134 @@ private:
     QString folder_;
 };
 
+
+// The real services, with the loopback store, for the views that show the queue: albums are
+// put into the awaiting list or the queue in the states a test names, as the services would.
+class QueueFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool running READ running NOTIFY changed)
+
+public:
+    using QObject::QObject;
+    ~QueueFixture() override { stop(); }
+
+    bool running() const { return env_ != nullptr; }
+
+    Q_INVOKABLE void start(const QString& name)
+    {
+        stop();
+        env_ = std::make_unique<vorna::test::DownloadEnv>(name);
+        // The window's own dialogs answer, as in the program.
+        vorna::ui::installWindowInteraction();
+        emit changed();
+    }
+    Q_INVOKABLE void stop()
+    {
+        if (!env_)
+            return;
+        env_.reset();
+        vorna::ui::installWindowInteraction();
+        emit changed();
+    }
+
+    // `n` albums waiting to be queued.
+    Q_INVOKABLE void await(int n)
+    {
+        QList<vorna::AlbumPtr> albums;
+        for (int i = 0; i < n; ++i) {
+            const int k = ++made_;
+            albums << env_->makeAlbum(QStringLiteral("W%1").arg(k), QStringLiteral("Waiting %1").arg(k), 2, k);
+        }
+        env_->service->queue()->append(vorna::DownloadQueue::List::awaiting, albums);
+        env_->service->refreshListCount();
+    }
+    Q_INVOKABLE void clearAwaiting()
+    {
+        env_->service->queue()->clear(vorna::DownloadQueue::List::awaiting);
+        env_->service->refreshListCount();
+    }
+
+    // One album in the queue: its state and its tracks' states by name ("finished", "error"...),
+    // spread over `cds` discs, with one goodie per entry of `goodies`. Returns its id.
+    Q_INVOKABLE QString queue(const QString& title, const QString& state, const QStringList& trackStates, int cds = 1,
+                              const QStringList& goodies = {}, const QString& artist = QStringLiteral("The Band"))
+    {
+        const QString id = QStringLiteral("Q%1").arg(++made_);
+        QList<vorna::ProductState> tracks;
+        for (const QString& t : trackStates)
+            tracks << stateOf(t);
+        QList<vorna::ProductState> extras;
+        for (const QString& g : goodies)
+            extras << stateOf(g);
+        vorna::AlbumPtr album = vorna::test::AlbumBuilder(id, title)
+                                    .artist(artist)
+                                    .baseFolder(env_->base)
+                                    .createdMs(made_)
+                                    .state(stateOf(state))
+                                    .trackStates(tracks)
+                                    .goodieStates(extras)
+                                    .build();
+        album->cdCount = cds;
+        for (int i = 0; i < album->tracks.size(); ++i)
+            album->tracks[i]->trackDisc = 1 + i * cds / std::max<qsizetype>(1, album->tracks.size());
+        for (int i = 0; i < album->goodies.size(); ++i)
+            album->goodies[i]->description = QStringLiteral("Booklet %1").arg(i + 1);
+        album->size = QString::number(100 * album->tracks.size());
+        album->isExpanded = true;
+        env_->enqueue({album});
+        return album->id;
+    }
+    Q_INVOKABLE void progress(const QString& albumId, int track, double value)
+    {
+        const vorna::AlbumPtr album = queued(albumId);
+        env_->service->queue()->notifyProgress(album, album->tracks.at(track), value);
+    }
+    Q_INVOKABLE void setState(const QString& albumId, const QString& state)
+    {
+        const vorna::AlbumPtr album = queued(albumId);
+        album->currentState = stateOf(state);
+        env_->service->queue()->notifyAlbum(album, vorna::DownloadQueue::Change::State);
+        env_->service->refreshListCount();
+    }
+    Q_INVOKABLE int queued() const { return int(env_->service->queueList().size()); }
+    Q_INVOKABLE bool isExpandedStored(const QString& albumId) const
+    {
+        return queued(albumId)->isExpanded;
+    }
+    Q_INVOKABLE int managerLimit() const { return env_->service->concurrentDownloads(); }
+
+    // A purchase link whose data comes slowly and then not at all: the window shows the loading
+    // card meanwhile, then the error (answered at once here).
+    Q_INVOKABLE void importSlowly(int ms)
+    {
+        vorna::test::HttpResponse slow = vorna::test::HttpResponse::text("gone", 404);
+        slow.delayMs = ms;
+        env_->server.serve("/v4/downloader/info", slow);
+        vorna::setDialogs(env_->dialogs);
+        importing_ = env_->service->updateOrderProducts(QStringLiteral("slow-token"));
+    }
+
+private:
+    vorna::AlbumPtr queued(const QString& albumId) const
+    {
+        vorna::AlbumPtr album = env_->service->queue()->find(vorna::DownloadQueue::List::queue, albumId);
+        if (!album)
+            qFatal("no album %s in the queue", qPrintable(albumId));
+        return album;
+    }
+    static vorna::ProductState stateOf(const QString& name)
+    {
+        return vorna::productStateFromText(QStringLiteral("ProductState.") + name);
+    }
+
+    std::unique_ptr<vorna::test::DownloadEnv> env_;
+    std::optional<QCoro::Task<void>> importing_;
+    int made_ = 0;
+
+signals:
+    void changed();
+};
+
 // Switches the interface language the way the settings screen does.
 class LocaleProbe : public QObject {
     Q_OBJECT
@@ -119,6 +255,7 @@ public slots:
         vorna::ui::setUpEngine(*engine);
         vorna::ui::installWindowInteraction();
         qmlRegisterType<DialogProbe>("VornaTest", 1, 0, "DialogProbe");
+        qmlRegisterType<QueueFixture>("VornaTest", 1, 0, "QueueFixture");
         qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
     }
 };

@@ -34,7 +34,7 @@ if [ $stale -eq 1 ]; then
     rm -f "$exe"
     "$cxx" -std=c++20 -O1 -Wall -Wextra -Werror -static -I"$src/src" \
         "$src/tests/windows/test_windows_platform.cpp" "$src/src/platform/windows/WindowsPlatform.cpp" \
-        -o "$exe" -ladvapi32 -lshell32 -lole32 -luuid -lwintrust \
+        -o "$exe" -ladvapi32 -lshell32 -lole32 -luuid -lwintrust -luser32 \
         || die "cross compilation failed"
 fi
 

@@ -177,6 +177,30 @@ void codeSignature(vorna::platform::Platform& p)
           "missing file is not trusted");
 }
 
+// The taskbar button of a real top-level window takes the progress; a window that is gone, or no
+// window at all, is refused rather than passed to the shell.
+void taskbarProgress(vorna::platform::Platform& p)
+{
+    // The checks run without a display: a message-only window is a real window handle all the same.
+    HWND window = CreateWindowExW(0, L"STATIC", L"Vorna taskbar check", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    check(window != nullptr, "a window for the taskbar checks", std::to_string(GetLastError()));
+    vorna::platform::TaskbarProgress state;
+    state.window = reinterpret_cast<std::intptr_t>(window);
+    state.progress = 0.4;
+    state.progressVisible = true;
+    check(p.setTaskbarProgress(state), "taskbar progress shown");
+    state.paused = true;
+    check(p.setTaskbarProgress(state), "taskbar progress paused");
+    state.progressVisible = false;
+    check(p.setTaskbarProgress(state), "taskbar progress hidden");
+    DestroyWindow(window);
+    state.progressVisible = true;
+    check(!p.setTaskbarProgress(state), "a destroyed window is refused");
+    state.window = 0;
+    check(!p.setTaskbarProgress(state), "no window is refused");
+}
+
 }  // namespace
 
 int main()
@@ -189,6 +213,7 @@ int main()
     localPeer(p);
     darkMode(p);
     codeSignature(p);
+    taskbarProgress(p);
     if (g_failures == 0)
         std::printf("WINDOWS-PLATFORM-TESTS: %d checks passed\n", g_checks);
     else

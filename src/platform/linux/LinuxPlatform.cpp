@@ -16,6 +16,8 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -350,6 +352,26 @@ public:
     bool isStartAtLogin(const std::string& appName) override
     {
         return QFile::exists(configHome() + QStringLiteral("/autostart/") + desktopFileName(appName));
+    }
+
+    // The launcher-entry signal the docks of KDE, GNOME (Dash to Dock), Unity and others listen
+    // to: no reply is awaited, and a dock that is not there simply hears nothing.
+    bool setTaskbarProgress(const TaskbarProgress& state) override
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || state.appId.empty())
+            return false;
+        QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/com/vorna/Downloader/LauncherEntry"),
+                                                         QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                         QStringLiteral("Update"));
+        const QVariantMap properties{
+            {QStringLiteral("progress"), std::clamp(state.progress, 0.0, 1.0)},
+            {QStringLiteral("progress-visible"), state.progressVisible},
+            {QStringLiteral("count"), qint64(state.count)},
+            {QStringLiteral("count-visible"), state.count > 0},
+        };
+        update << QStringLiteral("application://%1.desktop").arg(QString::fromStdString(state.appId)) << properties;
+        return bus.send(update);
     }
 
     SignatureStatus verifyCodeSignature(const std::string&) override { return SignatureStatus::Unsupported; }

@@ -16,6 +16,7 @@
 #include <objbase.h>
 #include <sddl.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 #include <softpub.h>
 #include <wintrust.h>
 
@@ -342,6 +343,33 @@ public:
         DWORD size = 0;
         return RegGetValueW(HKEY_CURRENT_USER, kRunKey, toWide(appName).c_str(),
                             RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    }
+
+    bool setTaskbarProgress(const TaskbarProgress& state) override
+    {
+        HWND window = reinterpret_cast<HWND>(state.window);
+        if (!window || !IsWindow(window))
+            return false;
+        // The window's thread has COM already (S_FALSE); each successful call is balanced.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        bool ok = false;
+        ITaskbarList3* taskbar = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                       reinterpret_cast<void**>(&taskbar)))) {
+            if (SUCCEEDED(taskbar->HrInit())) {
+                if (!state.progressVisible) {
+                    ok = SUCCEEDED(taskbar->SetProgressState(window, TBPF_NOPROGRESS));
+                } else {
+                    const double p = state.progress < 0 ? 0 : state.progress > 1 ? 1 : state.progress;
+                    ok = SUCCEEDED(taskbar->SetProgressState(window, state.paused ? TBPF_PAUSED : TBPF_NORMAL))
+                         && SUCCEEDED(taskbar->SetProgressValue(window, ULONGLONG(p * 1000 + 0.5), 1000));
+                }
+            }
+            taskbar->Release();
+        }
+        if (SUCCEEDED(com))
+            CoUninitialize();
+        return ok;
     }
 
     SignatureStatus verifyCodeSignature(const std::string& path) override

@@ -91,6 +91,8 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, bool
     auto app = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kProductName));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.svg")));
+    // The desktop entry the docks match the window (and its launcher progress) to.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vorna.Downloader"));
     return app;
 }
 

@@ -4,7 +4,7 @@
 
 namespace vorna::ui {
 
-// Our pictures by name, drawn at the asked size: "image://picture/close.svg?tint=#f44336" draws
+// Our pictures by name, drawn at the asked size: "image://picture/close.svg?tint=f44336" draws
 // the single-colour SVG in the theme's colour; PNGs come as they are. A picture that cannot be
 // read leaves an empty space and one WARNING record, never a broken window.
 class TintedImageProvider : public QQuickImageProvider {

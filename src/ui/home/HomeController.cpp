@@ -2,6 +2,7 @@
 
 #include "core/Registry.h"
 #include "download/DownloadServiceImpl.h"
+#include "ui/app/Navigator.h"
 
 namespace vorna::ui {
 
@@ -80,6 +81,21 @@ void HomeController::menuChanged(int index)
     // Back to the queue: the settings page goes and the queue page is built anew.
     setInnerRoute(downloadsRoute);
     emit replaceInnerRoute(downloadsRoute);
+}
+
+void HomeController::minimize()
+{
+    WindowManager::instance()->minimize();
+}
+
+void HomeController::maximize()
+{
+    WindowManager::instance()->maximize();
+}
+
+void HomeController::close()
+{
+    WindowManager::instance()->close();
 }
 
 }  // namespace vorna::ui

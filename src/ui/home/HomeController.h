@@ -50,6 +50,10 @@ public:
 
     // A side-menu entry was clicked: 0 the download queue, 1 the settings.
     Q_INVOKABLE void menuChanged(int index);
+    // The title bar's window buttons, through the window manager.
+    Q_INVOKABLE void minimize();
+    Q_INVOKABLE void maximize();  // restores a maximised window
+    Q_INVOKABLE void close();
 
 signals:
     void menuIndexChanged();

@@ -90,29 +90,7 @@ QVariantList AlbumListModel::cdSections(const AlbumModel& album) const
 
 double AlbumListModel::progressOf(const AlbumModel& album) const
 {
-    // Weighted by the track sizes when they are known; a plain average otherwise.
-    double done = 0;
-    double total = 0;
-    double share = 0;
-    for (const TrackPtr& track : album.tracks) {
-        double p = 0;
-        if (isTransferDone(track->currentState))
-            p = 1;
-        else if (track->currentState == ProductState::downloading)
-            p = queue_->trackProgress(album.id, track->trackId);
-        share += p;
-        bool ok = false;
-        const double bytes = track->size.value_or(QString()).toDouble(&ok);
-        if (ok && bytes > 0) {
-            done += p * bytes;
-            total += bytes;
-        }
-    }
-    if (album.tracks.isEmpty())
-        return isTransferDone(album.currentState) ? 1.0 : 0.0;
-    if (total > 0)
-        return done / total;
-    return share / double(album.tracks.size());
+    return albumProgress(*queue_, album);
 }
 
 QVariant AlbumListModel::data(const QModelIndex& index, int role) const
@@ -136,7 +114,7 @@ QVariant AlbumListModel::data(const QModelIndex& index, int role) const
         const char* key = stateLabel(album->currentState).key;
         return key ? QString::fromLatin1(key) : QString();
     }
-    case StateColorRole: return stateLabel(album->currentState).color;
+    case StateColorRole: return int(stateLabel(album->currentState).color);
     case IsExpandedRole: return album->isExpanded;
     case ProgressRole: return progressOf(*album);
     case CdSectionsRole: return sections_.value(album->id);

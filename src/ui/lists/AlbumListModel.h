@@ -43,7 +43,7 @@ public:
         CdCountRole,
         StateRole,          // the state's name: "idle", "downloading", ...
         StateLabelKeyRole,  // text id of the state label, "" when no label is shown
-        StateColorRole,
+        StateColorRole,     // the AppColor role of the label's dot
         IsExpandedRole,     // writable: stored with the album
         ProgressRole,       // share of the album's bytes on disk, 0.0 to 1.0
         CdSectionsRole,     // [{disc, trackCount}], empty for an album of one CD

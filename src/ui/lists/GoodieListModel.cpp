@@ -59,7 +59,7 @@ QVariant GoodieListModel::data(const QModelIndex& index, int role) const
         const char* key = stateLabel(goodie->currentState).key;
         return key ? QString::fromLatin1(key) : QString();
     }
-    case StateColorRole: return stateLabel(goodie->currentState).color;
+    case StateColorRole: return int(stateLabel(goodie->currentState).color);
     default: return {};
     }
 }

@@ -23,7 +23,7 @@ public:
         SizeTextRole,       // "-" until the goodie is downloaded
         StateRole,
         StateLabelKeyRole,
-        StateColorRole,
+        StateColorRole,     // the AppColor role of the label's dot
     };
     Q_ENUM(Role)
 

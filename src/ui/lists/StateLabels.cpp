@@ -1,25 +1,27 @@
 #include "ui/lists/StateLabels.h"
 
+#include "download/DownloadQueue.h"
+#include "model/AlbumModel.h"
+
 namespace vorna::ui {
 
 StateLabel stateLabel(ProductState state)
 {
-    // The colours are the state's own and stay the same in the light and dark themes.
     switch (state) {
-    case ProductState::downloading: return {QT_TRID_NOOP("state_downloading"), QColor(0xFFD17E00u)};
-    case ProductState::downloaded: return {QT_TRID_NOOP("state_downloaded"), QColor(0xFFD17E00u)};
+    case ProductState::downloading: return {QT_TRID_NOOP("state_downloading"), AppColor::stateActive};
+    case ProductState::downloaded: return {QT_TRID_NOOP("state_downloaded"), AppColor::stateActive};
     // A converting album has its bytes; the conversion is not told apart on screen.
-    case ProductState::converting: return {QT_TRID_NOOP("state_downloaded"), QColor(0xFFD17E00u)};
-    case ProductState::paused: return {QT_TRID_NOOP("state_paused"), QColor(0xFF0070EFu)};
-    case ProductState::pending: return {QT_TRID_NOOP("state_queued"), QColor(0xFF000000u)};
-    case ProductState::finished: return {QT_TRID_NOOP("state_ready"), QColor(0xFF228C69u)};
-    case ProductState::canceled: return {QT_TRID_NOOP("state_canceled"), QColor(0xFF000000u)};
-    case ProductState::error: return {QT_TRID_NOOP("state_error"), QColor(0xFFF44336u)};
-    case ProductState::inprogress: return {QT_TRID_NOOP("state_in_progress"), QColor(0xFFD17E00u)};
+    case ProductState::converting: return {QT_TRID_NOOP("state_downloaded"), AppColor::stateActive};
+    case ProductState::paused: return {QT_TRID_NOOP("state_paused"), AppColor::statePaused};
+    case ProductState::pending: return {QT_TRID_NOOP("state_queued"), AppColor::stateQueued};
+    case ProductState::finished: return {QT_TRID_NOOP("state_ready"), AppColor::stateReady};
+    case ProductState::canceled: return {QT_TRID_NOOP("state_canceled"), AppColor::stateCanceled};
+    case ProductState::error: return {QT_TRID_NOOP("state_error"), AppColor::stateError};
+    case ProductState::inprogress: return {QT_TRID_NOOP("state_in_progress"), AppColor::stateActive};
     case ProductState::idle:
     case ProductState::converted: break;
     }
-    return {nullptr, QColor()};
+    return {nullptr, AppColor::stateQueued};
 }
 
 bool isTransferDone(ProductState state)
@@ -31,6 +33,32 @@ bool isTransferDone(ProductState state)
     case ProductState::finished: return true;
     default: return false;
     }
+}
+
+double albumProgress(const DownloadQueue& queue, const AlbumModel& album)
+{
+    double done = 0;
+    double total = 0;
+    double share = 0;
+    for (const TrackPtr& track : album.tracks) {
+        double p = 0;
+        if (isTransferDone(track->currentState))
+            p = 1;
+        else if (track->currentState == ProductState::downloading)
+            p = queue.trackProgress(album.id, track->trackId);
+        share += p;
+        bool ok = false;
+        const double bytes = track->size.value_or(QString()).toDouble(&ok);
+        if (ok && bytes > 0) {
+            done += p * bytes;
+            total += bytes;
+        }
+    }
+    if (album.tracks.isEmpty())
+        return isTransferDone(album.currentState) ? 1.0 : 0.0;
+    if (total > 0)
+        return done / total;
+    return share / double(album.tracks.size());
 }
 
 }  // namespace vorna::ui

@@ -68,7 +68,7 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const
         const char* key = stateLabel(track->currentState).key;
         return key ? QString::fromLatin1(key) : QString();
     }
-    case StateColorRole: return stateLabel(track->currentState).color;
+    case StateColorRole: return int(stateLabel(track->currentState).color);
     case ProgressRole:
         if (isTransferDone(track->currentState))
             return 1.0;

@@ -30,7 +30,7 @@ public:
         SizeTextRole,     // "" while the size is unknown
         StateRole,        // the state's name: "idle", "downloading", ...
         StateLabelKeyRole,  // text id of the state label, "" when no label is shown
-        StateColorRole,
+        StateColorRole,     // the AppColor role of the label's dot
         ProgressRole,     // 0.0 to 1.0
     };
     Q_ENUM(Role)

@@ -63,10 +63,19 @@ enum Role {
     divider,
     txtBoxBg,
     txtBoxFg,
+    // The dots of the state labels, and the bar of a running transfer.
+    stateActive,
+    statePaused,
+    stateQueued,
+    stateReady,
+    stateCanceled,
+    stateError,
+    progressTrack,
+    shadow,  // under raised cards
 };
     Q_ENUM(Role)
 
-    static constexpr int count = txtBoxFg + 1;
+    static constexpr int count = shadow + 1;
 };
 
 // Text-style roles. C++: AppTextStyle::title; QML: AppTextStyle.title.

@@ -64,6 +64,14 @@ class AppColorRoles : public QObject {
     Q_PROPERTY(int divider MEMBER divider_ CONSTANT)
     Q_PROPERTY(int txtBoxBg MEMBER txtBoxBg_ CONSTANT)
     Q_PROPERTY(int txtBoxFg MEMBER txtBoxFg_ CONSTANT)
+    Q_PROPERTY(int stateActive MEMBER stateActive_ CONSTANT)
+    Q_PROPERTY(int statePaused MEMBER statePaused_ CONSTANT)
+    Q_PROPERTY(int stateQueued MEMBER stateQueued_ CONSTANT)
+    Q_PROPERTY(int stateReady MEMBER stateReady_ CONSTANT)
+    Q_PROPERTY(int stateCanceled MEMBER stateCanceled_ CONSTANT)
+    Q_PROPERTY(int stateError MEMBER stateError_ CONSTANT)
+    Q_PROPERTY(int progressTrack MEMBER progressTrack_ CONSTANT)
+    Q_PROPERTY(int shadow MEMBER shadow_ CONSTANT)
 
 public:
     using QObject::QObject;
@@ -119,6 +127,14 @@ private:
     int divider_ = AppColor::divider;
     int txtBoxBg_ = AppColor::txtBoxBg;
     int txtBoxFg_ = AppColor::txtBoxFg;
+    int stateActive_ = AppColor::stateActive;
+    int statePaused_ = AppColor::statePaused;
+    int stateQueued_ = AppColor::stateQueued;
+    int stateReady_ = AppColor::stateReady;
+    int stateCanceled_ = AppColor::stateCanceled;
+    int stateError_ = AppColor::stateError;
+    int progressTrack_ = AppColor::progressTrack;
+    int shadow_ = AppColor::shadow;
 };
 
 class AppTextStyleRoles : public QObject {

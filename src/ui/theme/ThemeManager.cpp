@@ -207,6 +207,16 @@ QHash<int, QColor> ThemeManager::getLightColors()
         {AppColor::divider, argb(0xFFE6E6E6)},
         {AppColor::txtBoxBg, argb(0xFFFFFFFF)},
         {AppColor::txtBoxFg, argb(0xFF000000)},
+        // The state colours are the same in both palettes, but for the black ones, which would
+        // vanish on the dark pages.
+        {AppColor::stateActive, argb(0xFFD17E00)},
+        {AppColor::statePaused, argb(0xFF0070EF)},
+        {AppColor::stateQueued, argb(0xFF000000)},
+        {AppColor::stateReady, argb(0xFF228C69)},
+        {AppColor::stateCanceled, argb(0xFF000000)},
+        {AppColor::stateError, argb(0xFFF44336)},
+        {AppColor::progressTrack, argb(0xFFE6E6E6)},
+        {AppColor::shadow, argb(0x809E9E9E)},  // grey at 50 %
     };
 }
 
@@ -263,6 +273,14 @@ QHash<int, QColor> ThemeManager::getDarkColors()
         {AppColor::divider, argb(0xFF262626)},
         {AppColor::txtBoxBg, argb(0xFF262626)},
         {AppColor::txtBoxFg, argb(0xFFFFFFFF)},
+        {AppColor::stateActive, argb(0xFFD17E00)},
+        {AppColor::statePaused, argb(0xFF0070EF)},
+        {AppColor::stateQueued, argb(0xFFFFFFFF)},
+        {AppColor::stateReady, argb(0xFF228C69)},
+        {AppColor::stateCanceled, argb(0xFFFFFFFF)},
+        {AppColor::stateError, argb(0xFFF44336)},
+        {AppColor::progressTrack, argb(0xFF3D3D3D)},
+        {AppColor::shadow, argb(0x809E9E9E)},
     };
 }
 

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Vorna
 
-// The theme's outlined button: a frame and a label in `btnText`.
+// The theme's outlined button: a frame and a label in `btnText`, with an optional picture.
 Button {
     id: control
+    property string pictureName
 
     implicitHeight: 40
     leftPadding: 20
@@ -18,10 +19,22 @@ Button {
         border.color: Theme.color(AppColor.border)
         opacity: control.down ? 0.7 : 1.0
     }
-    contentItem: StyledText {
-        role: AppTextStyle.btnText
-        text: control.text
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    // Sized to its content (a wider button keeps it at the start).
+    contentItem: Row {
+        spacing: 8
+        Picture {
+            visible: control.pictureName.length > 0
+            width: 20
+            height: 20
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.pictureName
+            tint: Theme.textColor(AppTextStyle.btnText)
+        }
+        StyledText {
+            anchors.verticalCenter: parent.verticalCenter
+            role: AppTextStyle.btnText
+            text: control.text
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 }

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The downloads screen with 500 albums of 20 tracks queued and 5 transfers reporting progress:
+# CPU per second with the window shown beside the same run with it hidden, and frame times while
+# the list scrolls. Under Xvfb when it is installed, else offscreen.
+# Usage: bench/ui/run.sh [BUILD_DIR] [ALBUMS] [TRACKS] [TRANSFERS] [SECONDS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+cmake --build "$build" --target bench_ui >/dev/null
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+if command -v Xvfb >/dev/null; then
+  display=":$((80 + RANDOM % 9))"
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  export DISPLAY="$display"
+  unset QT_QPA_PLATFORM
+  echo "display: Xvfb"
+else
+  export QT_QPA_PLATFORM=offscreen
+  echo "display: offscreen"
+fi
+[ $# -gt 0 ] && shift
+args=("$@")
+[ ${#args[@]} -gt 0 ] || args=(500 20 5 10)
+for mode in hidden shown; do
+  BENCH_UI_WINDOW=$mode nice "$build/bench/ui/bench_ui" "${args[@]}"
+done

@@ -1,0 +1,262 @@
+import QtQuick
+import QtTest
+import Vorna
+import VornaTest
+
+// The downloads page with its real controller over the real download service; the clear-queue
+// question is answered in the window's own dialog.
+Item {
+    id: root
+    width: 1100
+    height: 700
+
+    QueueFixture { id: fixture }
+    DialogLayer { id: dialogs; anchors.fill: parent; z: 10 }
+    Component { id: pageComponent; DownloadsView { anchors.fill: parent } }
+
+    TestCase {
+        name: "Downloads"
+        when: windowShown
+
+        property Item page: null
+
+        function init() {
+            fixture.start("views-downloads")
+            dialogs.lastDialog = null
+        }
+
+        function cleanup() {
+            if (page)
+                page.destroy()
+            page = null
+            wait(50)
+            fixture.stop()
+        }
+
+        function open() {
+            page = pageComponent.createObject(root)
+            verify(page !== null)
+            waitForRendering(page)
+        }
+
+        function child(item, name) {
+            const found = findChild(item, name)
+            verify(found !== null, "no " + name)
+            return found
+        }
+
+        function rows() {
+            const list = child(page, "albumList")
+            tryVerify(() => list.count > 0 && list.itemAtIndex(list.count - 1) !== null)
+            const out = []
+            for (let i = 0; i < list.count; ++i)
+                out.push(list.itemAtIndex(i))
+            return out
+        }
+
+        // Every child of `item` with the object name, depth first.
+        function all(item, name) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (c.objectName === name && c.visible)
+                    found.push(c)
+                found = found.concat(all(c, name))
+            }
+            return found
+        }
+
+        function test_emptyQueue() {
+            open()
+            verify(child(page, "emptyQueue").visible)
+            compare(child(page, "emptyTitle").text, qsTrId("home_grid_empty_no_dl"))
+            compare(child(page, "emptySubtitle").text, qsTrId("home_grid_empty_go_to_shop"))
+            verify(!child(page, "listHeader").visible)
+            verify(!child(page, "albumList").visible)
+            verify(child(page, "statusBar").visible)
+            verify(!child(page, "clearQueueButton").enabled)
+            verify(!child(page, "removeFinishedButton").enabled)
+            verify(child(page, "mainButton").enabled)
+            compare(child(page, "mainButton").text, qsTrId("btn_start_download"))
+        }
+
+        function test_stateLabels_data() {
+            return [
+                { tag: "downloading", state: "downloading", key: "state_downloading", color: AppColor.stateActive, action: "" },
+                { tag: "downloaded", state: "downloaded", key: "state_downloaded", color: AppColor.stateActive, action: "" },
+                { tag: "converting", state: "converting", key: "state_downloaded", color: AppColor.stateActive, action: "" },
+                { tag: "paused", state: "paused", key: "state_paused", color: AppColor.statePaused, action: "" },
+                { tag: "pending", state: "pending", key: "state_queued", color: AppColor.stateQueued, action: "" },
+                { tag: "finished", state: "finished", key: "state_ready", color: AppColor.stateReady, action: "openFolderButton" },
+                { tag: "canceled", state: "canceled", key: "state_canceled", color: AppColor.stateCanceled, action: "" },
+                { tag: "error", state: "error", key: "state_error", color: AppColor.stateError, action: "retryButton" },
+                { tag: "inprogress", state: "inprogress", key: "state_in_progress", color: AppColor.stateActive, action: "" },
+                { tag: "idle", state: "idle", key: "", action: "" },
+                { tag: "converted", state: "converted", key: "", action: "" },
+            ]
+        }
+
+        // The album's label, its dot's colour from the theme, and the one action button of the
+        // finished and the failed album.
+        function test_stateLabels(data) {
+            fixture.queue("Album", data.state, [data.state, data.state])
+            open()
+            const row = rows()[0]
+            const label = child(row, "stateLabel")
+            const dot = child(label, "stateDot")
+            const text = child(label, "stateText")
+            compare(text.visible, data.key !== "")
+            compare(dot.visible, data.key !== "")
+            if (data.key !== "") {
+                compare(text.text, qsTrId(data.key).toUpperCase())
+                verify(Qt.colorEqual(dot.color, Theme.color(data.color)), String(dot.color))
+                compare(label.Accessible.name, qsTrId(data.key))
+            }
+            compare(child(row, "openFolderButton").visible, data.action === "openFolderButton")
+            compare(child(row, "retryButton").visible, data.action === "retryButton")
+            // The tracks carry the same label.
+            const lines = all(row, "trackLine")
+            compare(lines.length, 2)
+            compare(child(lines[0], "stateText").visible, data.key !== "")
+        }
+
+        function test_albumContent_data() {
+            return [
+                { tag: "one CD: tracks, then goodies", cds: 1, tracks: 3, goodies: 1,
+                  sections: [], trackLines: 3, goodieLines: 1 },
+                { tag: "three CDs: a section each, no goodies", cds: 3, tracks: 6, goodies: 1,
+                  sections: ["CD 1", "CD 2", "CD 3"], trackLines: 6, goodieLines: 0 },
+            ]
+        }
+
+        function test_albumContent(data) {
+            const states = []
+            for (let i = 0; i < data.tracks; ++i)
+                states.push("pending")
+            const goodies = []
+            for (let i = 0; i < data.goodies; ++i)
+                goodies.push("pending")
+            fixture.queue("Box", "pending", states, data.cds, goodies)
+            open()
+            const row = rows()[0]
+            tryVerify(() => all(row, "trackLine").length === data.trackLines)
+            const sections = all(row, "cdSection")
+            compare(sections.length, data.sections.length)
+            for (let i = 0; i < sections.length; ++i) {
+                compare(child(sections[i], "cdTitle").text, data.sections[i])
+                compare(all(sections[i], "trackLine").length, data.trackLines / data.cds)
+            }
+            const goodieLines = all(row, "goodieLine")
+            compare(goodieLines.length, data.goodieLines)
+            if (data.goodieLines > 0) {
+                compare(child(goodieLines[0], "goodieTitle").text, "Booklet 1")
+                // Listed after the tracks.
+                const lastTrack = all(row, "trackLine")[data.trackLines - 1]
+                verify(goodieLines[0].mapToItem(row, 0, 0).y > lastTrack.mapToItem(row, 0, 0).y)
+            }
+
+            // A CD section folds on its own.
+            if (sections.length > 0) {
+                mouseClick(child(sections[0], "cdExpandButton"))
+                tryVerify(() => all(sections[0], "trackLine").length === 0)
+                compare(all(row, "trackLine").length, data.trackLines - data.trackLines / data.cds)
+            }
+        }
+
+        // Folding an album hides its content and is kept with the album.
+        function test_expansionIsStored() {
+            const id = fixture.queue("Album", "pending", ["pending", "pending"])
+            open()
+            const row = rows()[0]
+            verify(child(row, "albumDetails").visible)
+            mouseClick(child(row, "expandButton"))
+            tryVerify(() => !child(row, "albumDetails").visible)
+            compare(fixture.isExpandedStored(id), false)
+            compare(child(row, "expandButton").Accessible.name, qsTrId("a11y_expand"))
+            mouseClick(child(row, "expandButton"))
+            tryVerify(() => child(row, "albumDetails").visible)
+            compare(fixture.isExpandedStored(id), true)
+        }
+
+        // A running track shows its bar and percentage; the album shows its share of the bytes.
+        function test_progress() {
+            const id = fixture.queue("Album", "downloading", ["downloading", "pending"])
+            open()
+            const row = rows()[0]
+            const line = all(row, "trackLine")[0]
+            fixture.progress(id, 0, 0.42)
+            tryCompare(child(line, "progressText"), "text", "42 %")
+            compare(all(all(row, "trackLine")[1], "progressLine").length, 0)
+            // Two tracks of the same size, one at 42 %: the album is at 21 %.
+            tryCompare(child(child(row, "albumProgress"), "progressText"), "text", "21 %")
+        }
+
+        // The limit applies at once to the running downloads and is not stored.
+        function test_simultaneousDownloads() {
+            fixture.queue("Album", "pending", ["pending"])
+            open()
+            compare(page.controller.concurrentDownloads, 2)
+            verify(child(page, "limitButton2").Accessible.checked)
+            mouseClick(child(page, "limitButton4"))
+            compare(page.controller.concurrentDownloads, 4)
+            compare(fixture.managerLimit(), 4)
+            verify(child(page, "limitButton4").Accessible.checked)
+            verify(!child(page, "limitButton2").Accessible.checked)
+            // A new page shows the stored value again.
+            page.destroy()
+            wait(50)
+            open()
+            compare(page.controller.concurrentDownloads, 2)
+        }
+
+        function test_clearQueue_data() {
+            return [
+                { tag: "confirmed", button: "clearButton", left: 0 },
+                { tag: "cancelled", button: "cancelButton", left: 2 },
+            ]
+        }
+
+        function test_clearQueue(data) {
+            fixture.queue("One", "pending", ["pending"])
+            fixture.queue("Two", "idle", ["idle"])
+            open()
+            const clear = child(page, "clearQueueButton")
+            verify(clear.enabled)
+            mouseClick(clear)
+            tryVerify(() => dialogs.lastDialog !== null && dialogs.lastDialog.opened, 3000)
+            mouseClick(child(dialogs.lastDialog.footer, data.button))
+            tryCompare(fixture, "running", true)
+            tryVerify(() => fixture.queued() === data.left, 5000)
+            tryCompare(child(page, "emptyQueue"), "visible", data.left === 0, 3000)
+        }
+
+        // Only a queue with finished albums can be emptied of them.
+        function test_removeFinished() {
+            fixture.queue("Done", "finished", ["finished"])
+            fixture.queue("Waiting", "pending", ["pending"])
+            open()
+            const remove = child(page, "removeFinishedButton")
+            verify(remove.enabled)
+            mouseClick(remove)
+            tryVerify(() => fixture.queued() === 1, 5000)
+            tryVerify(() => !remove.enabled)
+        }
+
+        // Titles too long or empty keep the row's shape: cut with an ellipsis, the same height.
+        function test_unusualTitles() {
+            fixture.queue("A".repeat(300), "pending", ["pending"], 1, [], "B".repeat(300))
+            fixture.queue("", "pending", ["pending"], 1, [], "")
+            fixture.queue("Plain", "pending", ["pending"])
+            open()
+            const r = rows()
+            const title = child(r[0], "albumTitle")
+            verify(title.truncated)
+            verify(title.width < page.width / 2)
+            compare(r[0].height, r[2].height)
+            compare(r[1].height, r[2].height)
+            // The empty cover square stands in for the missing covers.
+            verify(child(r[0], "emptyCover").visible)
+            compare(child(r[0], "emptyCover").width, 65)
+        }
+    }
+}
