@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
     auto* db = vorna::Registry::instance().find<vorna::DatabaseServiceImpl>(QStringLiteral("DatabaseService"));
     QCoro::waitFor(db->init());
 
-    QQmlApplicationEngine engine;
+    auto owned = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine& engine = *owned;
     vorna::ui::setUpEngine(engine);
     engine.loadData(R"(
         import QtQuick
@@ -67,7 +69,6 @@ int main(int argc, char** argv)
             height: 800
             visible: true
             color: Theme.color(AppColor.scaffoldBackground)
-            font.family: Theme.fontFamily
             SettingsView { objectName: "view"; anchors.fill: parent }
         }
     )");
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
         });
     });
     app.exec();
+    // The page goes before the controllers it reads.
+    owned.reset();
     vorna::test::resetServices();
     return result;
 }

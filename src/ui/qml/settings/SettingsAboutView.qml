@@ -48,7 +48,7 @@ Column {
             width: 350
             horizontalAlignment: Text.AlignHCenter
             role: AppTextStyle.settingText
-            text: section.controller.versionText
+            text: section.controller ? section.controller.versionText : ""
         }
     }
 

@@ -45,7 +45,7 @@ Column {
                 id: card
                 required property var modelData
                 required property int index
-                readonly property bool selected: index === section.controller.themeIndex
+                readonly property bool selected: section.controller !== null && index === section.controller.themeIndex
                 objectName: "themeCard" + index
                 width: 200
                 height: 150

@@ -31,7 +31,7 @@ Column {
                     id: button
                     required property int index
                     readonly property int number: index + 1
-                    readonly property bool selected: number === section.controller.simultaneousDownloads
+                    readonly property bool selected: section.controller !== null && number === section.controller.simultaneousDownloads
                     objectName: "simultaneous" + number
                     width: 30
                     height: 30

@@ -9,8 +9,6 @@ Rectangle {
     objectName: "settingsView"
     color: Theme.color(AppColor.pageBackground)
 
-    SettingsBinding { id: binding }
-
     readonly property var menuTexts: [
         qsTrId("settings_application"),
         qsTrId("settings_download"),
@@ -140,4 +138,7 @@ Rectangle {
             }
         }
     }
+
+    // Last, so that it goes (and takes the controllers with it) after the sections that read them.
+    SettingsBinding { id: binding }
 }
