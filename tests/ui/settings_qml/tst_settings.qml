@@ -36,6 +36,13 @@ Item {
 
         function page() { return child("settingsPage") }
 
+        // Opens a section from the menu and waits until its heading has come to the top, so that
+        // a click does not land on a page still scrolling.
+        function openSection(number, heading) {
+            mouseClick(child("menuEntry" + number))
+            tryVerify(() => Math.abs(headingTop(heading)) < 1, 3000)
+        }
+
         function typeText(text) {
             for (const c of text)
                 keyClick(c)
@@ -109,9 +116,8 @@ Item {
             ]
         }
         function test_switches(data) {
-            mouseClick(child("menuEntry2"))
+            openSection(2, "downloadHeading")
             const control = child(data.name)
-            tryVerify(() => control.mapToItem(root, 0, 0).y > 0 && control.mapToItem(root, 0, 0).y < root.height - 40)
             const before = probe.stored(data.key)
             compare(control.checked, before)
             mouseClick(control)
@@ -137,9 +143,8 @@ Item {
         }
 
         function test_simultaneousDownloads() {
-            mouseClick(child("menuEntry3"))
+            openSection(3, "networkHeading")
             const three = child("simultaneous3")
-            tryVerify(() => three.mapToItem(root, 0, 0).y > 0 && three.mapToItem(root, 0, 0).y < root.height)
             mouseClick(three)
             tryVerify(() => three.selected)
             verify(!child("simultaneous2").selected)
@@ -154,10 +159,9 @@ Item {
 
         // A port that is no port is refused at the field with a hint, and not saved.
         function test_proxyPortHint() {
-            mouseClick(child("menuEntry3"))
+            openSection(3, "networkHeading")
             const field = child("proxyPort")
             const input = child("proxyPortInput")
-            tryVerify(() => input.mapToItem(root, 0, 0).y > 0 && input.mapToItem(root, 0, 0).y < root.height - 40)
             mouseClick(input)
             input.selectAll()
             keyClick(Qt.Key_Delete)
