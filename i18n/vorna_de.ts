@@ -382,6 +382,14 @@
         <source>Open automatically</source>
         <translation>Automatisch starten</translation>
     </message>
+    <message id="settings_proxy_credentials_subtitle">
+        <source>Only needed if your proxy asks for a username and password</source>
+        <translation>Nur nötig, wenn Ihr Proxy einen Benutzernamen und ein Passwort verlangt</translation>
+    </message>
+    <message id="settings_proxy_credentials_title">
+        <source>Proxy sign-in</source>
+        <translation>Proxy-Anmeldung</translation>
+    </message>
     <message id="settings_proxy_http">
         <source>HTTP</source>
         <translation>HTTP</translation>
@@ -393,6 +401,10 @@
     <message id="settings_proxy_invalid_port">
         <source>Enter a port from 1 to 65535</source>
         <translation>Geben Sie einen Port zwischen 1 und 65535 ein</translation>
+    </message>
+    <message id="settings_proxy_server_subtitle">
+        <source>The type, address and port of your proxy server</source>
+        <translation>Typ, Adresse und Port Ihres Proxyservers</translation>
     </message>
     <message id="settings_proxy_socks5">
         <source>SOCKS5</source>
@@ -409,6 +421,10 @@
     <message id="settings_proxy_use">
         <source>Use a proxy</source>
         <translation>Proxy verwenden</translation>
+    </message>
+    <message id="settings_proxy_use_subtitle">
+        <source>Send all of Downloader's connections through a proxy server. When this is off, your system's proxy settings apply.</source>
+        <translation>Alle Verbindungen von Downloader über einen Proxyserver leiten. Ist die Option aus, gelten die Proxy-Einstellungen Ihres Systems.</translation>
     </message>
     <message id="settings_seperate_files_subtitle">
         <source>Choose if you want album covers to be downloaded as separate files</source>

@@ -382,6 +382,14 @@
         <source>Open automatically</source>
         <translation>Ouverture automatique</translation>
     </message>
+    <message id="settings_proxy_credentials_subtitle">
+        <source>Only needed if your proxy asks for a username and password</source>
+        <translation>Uniquement si votre proxy demande un nom d'utilisateur et un mot de passe</translation>
+    </message>
+    <message id="settings_proxy_credentials_title">
+        <source>Proxy sign-in</source>
+        <translation>Identification du proxy</translation>
+    </message>
     <message id="settings_proxy_http">
         <source>HTTP</source>
         <translation>HTTP</translation>
@@ -393,6 +401,10 @@
     <message id="settings_proxy_invalid_port">
         <source>Enter a port from 1 to 65535</source>
         <translation>Saisissez un port compris entre 1 et 65535</translation>
+    </message>
+    <message id="settings_proxy_server_subtitle">
+        <source>The type, address and port of your proxy server</source>
+        <translation>Type, adresse et port de votre serveur proxy</translation>
     </message>
     <message id="settings_proxy_socks5">
         <source>SOCKS5</source>
@@ -409,6 +421,10 @@
     <message id="settings_proxy_use">
         <source>Use a proxy</source>
         <translation>Utiliser un proxy</translation>
+    </message>
+    <message id="settings_proxy_use_subtitle">
+        <source>Send all of Downloader's connections through a proxy server. When this is off, your system's proxy settings apply.</source>
+        <translation>Faire passer toutes les connexions de Downloader par un serveur proxy. Désactivé, ce sont les réglages proxy de votre système qui s'appliquent.</translation>
     </message>
     <message id="settings_seperate_files_subtitle">
         <source>Choose if you want album covers to be downloaded as separate files</source>

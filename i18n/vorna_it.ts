@@ -382,6 +382,14 @@
         <source>Open automatically</source>
         <translation>Apertura automatica</translation>
     </message>
+    <message id="settings_proxy_credentials_subtitle">
+        <source>Only needed if your proxy asks for a username and password</source>
+        <translation>Serve solo se il proxy richiede nome utente e password</translation>
+    </message>
+    <message id="settings_proxy_credentials_title">
+        <source>Proxy sign-in</source>
+        <translation>Accesso al proxy</translation>
+    </message>
     <message id="settings_proxy_http">
         <source>HTTP</source>
         <translation>HTTP</translation>
@@ -393,6 +401,10 @@
     <message id="settings_proxy_invalid_port">
         <source>Enter a port from 1 to 65535</source>
         <translation>Inserisci una porta da 1 a 65535</translation>
+    </message>
+    <message id="settings_proxy_server_subtitle">
+        <source>The type, address and port of your proxy server</source>
+        <translation>Tipo, indirizzo e porta del tuo server proxy</translation>
     </message>
     <message id="settings_proxy_socks5">
         <source>SOCKS5</source>
@@ -409,6 +421,10 @@
     <message id="settings_proxy_use">
         <source>Use a proxy</source>
         <translation>Usa un proxy</translation>
+    </message>
+    <message id="settings_proxy_use_subtitle">
+        <source>Send all of Downloader's connections through a proxy server. When this is off, your system's proxy settings apply.</source>
+        <translation>Fai passare tutte le connessioni di Downloader da un server proxy. Se è disattivato, valgono le impostazioni proxy del sistema.</translation>
     </message>
     <message id="settings_seperate_files_subtitle">
         <source>Choose if you want album covers to be downloaded as separate files</source>

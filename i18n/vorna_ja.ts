@@ -382,6 +382,14 @@
         <source>Open automatically</source>
         <translation>自動起動</translation>
     </message>
+    <message id="settings_proxy_credentials_subtitle">
+        <source>Only needed if your proxy asks for a username and password</source>
+        <translation>プロキシがユーザー名とパスワードを求める場合にのみ入力してください</translation>
+    </message>
+    <message id="settings_proxy_credentials_title">
+        <source>Proxy sign-in</source>
+        <translation>プロキシの認証</translation>
+    </message>
     <message id="settings_proxy_http">
         <source>HTTP</source>
         <translation>HTTP</translation>
@@ -393,6 +401,10 @@
     <message id="settings_proxy_invalid_port">
         <source>Enter a port from 1 to 65535</source>
         <translation>1～65535 のポート番号を入力してください</translation>
+    </message>
+    <message id="settings_proxy_server_subtitle">
+        <source>The type, address and port of your proxy server</source>
+        <translation>プロキシサーバーの種類、アドレス、ポート</translation>
     </message>
     <message id="settings_proxy_socks5">
         <source>SOCKS5</source>
@@ -409,6 +421,10 @@
     <message id="settings_proxy_use">
         <source>Use a proxy</source>
         <translation>プロキシを使用する</translation>
+    </message>
+    <message id="settings_proxy_use_subtitle">
+        <source>Send all of Downloader's connections through a proxy server. When this is off, your system's proxy settings apply.</source>
+        <translation>Downloader のすべての通信をプロキシサーバー経由で行います。オフのときは、システムのプロキシ設定が使われます。</translation>
     </message>
     <message id="settings_seperate_files_subtitle">
         <source>Choose if you want album covers to be downloaded as separate files</source>

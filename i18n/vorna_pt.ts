@@ -382,6 +382,14 @@
         <source>Open automatically</source>
         <translation>Abrir automaticamente</translation>
     </message>
+    <message id="settings_proxy_credentials_subtitle">
+        <source>Only needed if your proxy asks for a username and password</source>
+        <translation>Só é necessário se o seu proxy pedir nome de usuário e senha</translation>
+    </message>
+    <message id="settings_proxy_credentials_title">
+        <source>Proxy sign-in</source>
+        <translation>Login do proxy</translation>
+    </message>
     <message id="settings_proxy_http">
         <source>HTTP</source>
         <translation>HTTP</translation>
@@ -393,6 +401,10 @@
     <message id="settings_proxy_invalid_port">
         <source>Enter a port from 1 to 65535</source>
         <translation>Informe uma porta de 1 a 65535</translation>
+    </message>
+    <message id="settings_proxy_server_subtitle">
+        <source>The type, address and port of your proxy server</source>
+        <translation>Tipo, endereço e porta do seu servidor proxy</translation>
     </message>
     <message id="settings_proxy_socks5">
         <source>SOCKS5</source>
@@ -409,6 +421,10 @@
     <message id="settings_proxy_use">
         <source>Use a proxy</source>
         <translation>Usar um proxy</translation>
+    </message>
+    <message id="settings_proxy_use_subtitle">
+        <source>Send all of Downloader's connections through a proxy server. When this is off, your system's proxy settings apply.</source>
+        <translation>Envia todas as conexões do Downloader por um servidor proxy. Desativado, valem as configurações de proxy do seu sistema.</translation>
     </message>
     <message id="settings_seperate_files_subtitle">
         <source>Choose if you want album covers to be downloaded as separate files</source>

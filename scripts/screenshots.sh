@@ -10,6 +10,7 @@ out="$build/screenshots"
 work="$build/screenshots-work"
 program="$build/src/vorna-downloader"
 store_bin="$build/tools/demo-store/demo-store"
+settings_shot="$build/tests/ui/settings_screenshot"
 
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
 command -v import >/dev/null || { echo "ImageMagick's import is missing (apt-get install imagemagick)" >&2; exit 1; }
@@ -162,6 +163,12 @@ PY
     sleep 1
     grab "$name-update-dialog"
     stop
+    # The whole settings page at once, drawn off screen with the services behind it.
+    if [ -x "$settings_shot" ]; then
+      QT_QPA_PLATFORM=offscreen "$settings_shot" "$language" "$country" "$palette" "$out/$name-settings.png" \
+        > "$work/$name-settings.log" 2>&1 || { cat "$work/$name-settings.log" >&2; exit 1; }
+      echo "  $name-settings.png"
+    fi
   done
 done
 

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "model/AlbumModel.h"
 #include "model/History.h"
+#include "model/ProxySettings.h"
 #include "model/ModelError.h"
 #include "persistence/KeyValueStore.h"
 #include "platform/PlatformQt.h"
@@ -120,6 +121,9 @@ QCoro::Task<Settings*> DatabaseServiceImpl::getSettings()
         settings_->defaultAudioFormat = QStringLiteral("FLAC");
     if (!settings_->isFirstLaunch)
         settings_->isFirstLaunch = true;
+
+    // Every load, before anything the start does talks to the network on the user's behalf.
+    applyProxySettings(*settings_);
 
     co_await upgradeSettings();
     co_return self ? settings_.get() : nullptr;

@@ -128,10 +128,39 @@ private slots:
     {
         auto& p = vorna::platform::current();
         std::string error;
-        QVERIFY(p.setStartAtLogin("Vorna Downloader", "/usr/bin/vd", true, error));
+        const QString entry = vorna::test::testHome() + "/.config/autostart/vorna-downloader.desktop";
+        const QString exe = "/opt/Vorna \"dl\" 100%/vd";
+        QVERIFY(p.setStartAtLogin("Vorna Downloader", exe.toStdString(), true, error));
         QVERIFY(p.isStartAtLogin("Vorna Downloader"));
-        QVERIFY(p.setStartAtLogin("Vorna Downloader", "/usr/bin/vd", false, error));
-        QVERIFY(!p.isStartAtLogin("Vorna Downloader"));
+        const QString written = QString::fromUtf8(vorna::test::readFile(entry));
+        QVERIFY2(written.contains("Exec=\"/opt/Vorna \\\"dl\\\" 100%%/vd\"\n"), qPrintable(written));
+        QVERIFY(p.setStartAtLogin("Vorna Downloader", exe.toStdString(), false, error));
+        QVERIFY(!QFileInfo::exists(entry));
+        QVERIFY(p.setStartAtLogin("Vorna Downloader", exe.toStdString(), false, error));
+    }
+
+    // Turning it off removes only an entry that starts this executable.
+    void startAtLoginOffKeepsForeignEntries_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ours, quoted") << "[Desktop Entry]\nType=Application\nExec=\"/usr/bin/vd\"\n" << true;
+        QTest::newRow("ours, bare with arguments") << "[Desktop Entry]\nExec=/usr/bin/vd --hidden\n" << true;
+        QTest::newRow("another executable") << "[Desktop Entry]\nExec=\"/usr/local/bin/vd\"\n" << false;
+        QTest::newRow("a prefix of ours") << "[Desktop Entry]\nExec=/usr/bin/vd2\n" << false;
+        QTest::newRow("Exec in another group") << "[Desktop Entry]\nName=x\n[Desktop Action a]\nExec=/usr/bin/vd\n" << false;
+        QTest::newRow("no Exec") << "[Desktop Entry]\nName=Vorna\n" << false;
+    }
+    void startAtLoginOffKeepsForeignEntries()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, removed);
+        const QString entry = vorna::test::testHome() + "/.config/autostart/vorna-downloader.desktop";
+        vorna::test::writeFile(entry, content.toUtf8());
+        std::string error;
+        QVERIFY(vorna::platform::current().setStartAtLogin("Vorna Downloader", "/usr/bin/vd", false, error));
+        QCOMPARE(!QFileInfo::exists(entry), removed);
+        QFile::remove(entry);
     }
 
     void driveFullThreshold_data()

@@ -100,6 +100,24 @@ void startAtLogin(vorna::platform::Platform& p)
     check(!p.isStartAtLogin(app), "disabled entry is gone");
     check(!readString(runKey, wide(app).c_str(), value), "Run value removed from the registry");
     check(p.setStartAtLogin(app, "C:/Apps/vorna.exe", false, error), "disabling twice is no error", error);
+
+    // Our own entry written in another case and without quotes is still ours.
+    check(p.setStartAtLogin(app, "C:/Apps/vorna.exe", true, error), "enable again", error);
+    const std::wstring handWritten = L"c:\\apps\\VORNA.exe";
+    RegSetKeyValueW(HKEY_CURRENT_USER, runKey.c_str(), wide(app).c_str(), REG_SZ, handWritten.c_str(),
+                    DWORD((handWritten.size() + 1) * sizeof(wchar_t)));
+    check(p.setStartAtLogin(app, "C:/Apps/vorna.exe", false, error) && !readString(runKey, wide(app).c_str(), value),
+          "an entry naming this executable differently is removed", error);
+
+    // An entry under our name that starts another executable belongs to someone else.
+    const std::wstring foreign = L"\"D:\\Other\\vorna.exe\"";
+    RegSetKeyValueW(HKEY_CURRENT_USER, runKey.c_str(), wide(app).c_str(), REG_SZ, foreign.c_str(),
+                    DWORD((foreign.size() + 1) * sizeof(wchar_t)));
+    check(p.setStartAtLogin(app, "C:/Apps/vorna.exe", false, error), "disabling beside a foreign entry is no error",
+          error);
+    std::wstring kept;
+    check(readString(runKey, wide(app).c_str(), kept) && kept == foreign, "a foreign entry stays", narrow(kept));
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, runKey.c_str(), wide(app).c_str());
 }
 
 void folders(vorna::platform::Platform& p)

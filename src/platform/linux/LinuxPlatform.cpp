@@ -239,6 +239,53 @@ bool setDefaultHandler(const QString& scheme, const QString& desktopId, std::str
     return writeFileAtomically(mimeapps, updated, error);
 }
 
+// The first word of an Exec= line as written, with the quoting and escapes of the desktop entry
+// format undone (the form quoteExec writes); nothing is looked up.
+QString execWord(const QString& exec)
+{
+    QString program;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char('\\') && quoted && i + 1 < exec.size()) {
+            program += exec.at(++i);
+        } else if (c == QLatin1Char('%') && i + 1 < exec.size() && exec.at(i + 1) == QLatin1Char('%')) {
+            program += c;
+            ++i;
+        } else if (c.isSpace() && !quoted) {
+            if (!program.isEmpty())
+                break;
+        } else {
+            program += c;
+        }
+    }
+    return program;
+}
+
+// Whether the autostart entry at `path` starts `executable`.
+bool autostartRuns(const QString& path, const QString& executable)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool inEntry = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.startsWith(QLatin1String("Exec="))) {
+            const QFileInfo written(execWord(line.mid(5))), self(executable);
+            if (written.absoluteFilePath() == self.absoluteFilePath())
+                return true;
+            // The same file by another path (a link to the program).
+            return !written.canonicalFilePath().isEmpty() && written.canonicalFilePath() == self.canonicalFilePath();
+        }
+    }
+    return false;
+}
+
 QString desktopFileName(const std::string& appName)
 {
     QString id = QString::fromStdString(appName).toLower();
@@ -338,7 +385,11 @@ public:
     {
         const QString path = configHome() + QStringLiteral("/autostart/") + desktopFileName(appName);
         if (!enabled) {
-            if (QFile::exists(path) && !QFile::remove(path)) {
+            // An entry under our name that starts another program (another copy of ours, or
+            // one the user wrote) is not ours to remove.
+            if (!QFile::exists(path) || !autostartRuns(path, QString::fromStdString(executable)))
+                return true;
+            if (!QFile::remove(path)) {
                 error = (path + QStringLiteral(": cannot be removed")).toStdString();
                 return false;
             }

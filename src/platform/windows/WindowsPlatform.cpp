@@ -155,6 +155,44 @@ LSTATUS setString(HKEY key, const wchar_t* name, const std::wstring& value)
                           DWORD((value.size() + 1) * sizeof(wchar_t)));
 }
 
+// The Run value's command without the quotes around it, as the program writes it.
+std::wstring unquoted(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t'))
+        text.pop_back();
+    if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// Whether two commands start the same file: quotes and separators aside, Windows paths ignore
+// case.
+bool samePath(const std::wstring& a, const std::wstring& b)
+{
+    std::wstring x = unquoted(a), y = unquoted(b);
+    for (std::wstring* s : {&x, &y})
+        for (wchar_t& c : *s)
+            if (c == L'/')
+                c = L'\\';
+    return CompareStringOrdinal(x.c_str(), int(x.size()), y.c_str(), int(y.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The data of our Run value; false when there is none. Entries written by hand may be
+// REG_EXPAND_SZ, read unexpanded like the rest.
+bool readRunValue(const std::wstring& name, std::wstring& value)
+{
+    DWORD size = 0;
+    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, name.c_str(), flags, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::wstring buffer(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, name.c_str(), flags, nullptr, buffer.data(), &size) != ERROR_SUCCESS)
+        return false;
+    buffer.resize(wcslen(buffer.c_str()));
+    value = buffer;
+    return true;
+}
+
 class RegistryKey {
 public:
     RegistryKey() = default;
@@ -322,6 +360,13 @@ public:
                 return true;
             if (status != ERROR_SUCCESS)
                 return fail(error, "cannot open the Run key", status);
+            // Another copy of the program (or the user) may own the entry under our name: only
+            // an entry that starts this very executable is ours to remove.
+            std::wstring current;
+            if (!readRunValue(name, current))
+                return true;
+            if (!samePath(current, quotedExecutable(executable)))
+                return true;
             status = RegDeleteValueW(run.get(), name.c_str());
             if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
                 return fail(error, "cannot remove the Run entry", status);

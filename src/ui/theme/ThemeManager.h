@@ -69,6 +69,11 @@ class ThemeManagerBase : public QObject {
     Q_PROPERTY(QColor loadingIndicator READ loadingIndicator CONSTANT)
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
     Q_PROPERTY(QColor outlinedButtonText READ outlinedButtonText CONSTANT)
+    Q_PROPERTY(QColor switchActive READ switchActive CONSTANT)
+    Q_PROPERTY(QColor selectedThemeName READ selectedThemeName CONSTANT)
+    Q_PROPERTY(QColor settingsMenuInactive READ settingsMenuInactive CONSTANT)
+    Q_PROPERTY(QColor settingsMenuBorder READ settingsMenuBorder NOTIFY themeChanged)
+    Q_PROPERTY(QColor link READ link CONSTANT)
     QML_ANONYMOUS
 
 public:
@@ -95,6 +100,13 @@ public:
     static QColor loadingIndicator() { return QColor::fromRgba(0xDAFF3366); }
     static QColor scrim() { return QColor::fromRgba(0xB3000000); }  // black at 70 %
     static QColor outlinedButtonText() { return QColor::fromRgba(0xFF000000); }
+    // The settings page: switches when on, the chosen theme card's name, the section menu's
+    // entries other than the highlighted one and its right border, the legal notice's address.
+    static QColor switchActive() { return QColor::fromRgba(0xFFD17E00); }
+    static QColor selectedThemeName() { return QColor::fromRgba(0xFFEE8C36); }
+    static QColor settingsMenuInactive() { return QColor::fromRgba(0xFF9E9E9E); }
+    QColor settingsMenuBorder() const { return isDark_ ? QColor::fromRgba(0xFFBDBDBD) : QColor::fromRgba(0xFF131313); }
+    static QColor link() { return QColor::fromRgba(0xFF2196F3); }
 
     // The family every style is drawn with: "Silka" where installed, else our embedded Manrope.
     static QString fontFamily();

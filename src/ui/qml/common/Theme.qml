@@ -15,6 +15,11 @@ QtObject {
     readonly property color loadingIndicator: ThemeManager.loadingIndicator
     readonly property color scrim: ThemeManager.scrim
     readonly property color outlinedButtonText: ThemeManager.outlinedButtonText
+    readonly property color switchActive: ThemeManager.switchActive
+    readonly property color selectedThemeName: ThemeManager.selectedThemeName
+    readonly property color settingsMenuInactive: ThemeManager.settingsMenuInactive
+    readonly property color settingsMenuBorder: ThemeManager.settingsMenuBorder
+    readonly property color link: ThemeManager.link
 
     function color(role: int): color {
         return ThemeManager.colors[role]

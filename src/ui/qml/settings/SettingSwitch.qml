@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import Vorna
+
+// The settings' on/off switch, 44 x 22. It shows `checked` as its owner sets it: a click only
+// asks (toggled), so the switch never shows a state that was not saved.
+AbstractButton {
+    id: control
+    signal toggled(bool value)
+
+    implicitWidth: 44
+    implicitHeight: 22
+    checkable: false
+    hoverEnabled: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: checked
+
+    onClicked: toggled(!checked)
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        radius: height / 2
+        color: control.checked ? Theme.switchActive : Theme.color(AppColor.switchInactive)
+        Behavior on color { ColorAnimation { duration: 150 } }
+        Rectangle {
+            width: 18
+            height: 18
+            radius: 9
+            y: 2
+            x: control.checked ? parent.width - width - 2 : 2
+            color: "white"
+            Behavior on x { NumberAnimation { duration: 150 } }
+        }
+    }
+}
