@@ -107,7 +107,7 @@ Item {
 
             mouseClick(child("settingsButton"))
             compare(home.controller.menuIndex, 1)
-            tryVerify(() => navigator.currentItem.objectName === "settingsPage")
+            tryVerify(() => navigator.currentItem.objectName === "settingsView")
             compare(child("windowTitle").text, qsTrId("settings_title"))
             compare(child("windowSubtitle").text, qsTrId("home_awaiting_queue_desc"))
             verify(child("settingsButton").Accessible.checked)

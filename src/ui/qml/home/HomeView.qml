@@ -39,8 +39,7 @@ Rectangle {
     }
 
     readonly property Component downloadsPage: Component { DownloadsView {} }
-    // The settings page lands with its own screen; until then the entry opens an empty page.
-    readonly property Component settingsPage: Component { Item { objectName: "settingsPage" } }
+    readonly property Component settingsPage: Component { SettingsView {} }
     function page(route: string): Component {
         switch (route) {
         case "/downloads": return downloadsPage
