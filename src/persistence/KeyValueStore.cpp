@@ -1,6 +1,7 @@
 #include "persistence/KeyValueStore.h"
 
 #include "core/Logger.h"
+#include "wire/JsonFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,7 +247,7 @@ void KeyValueStore::load()
 std::optional<KeyValueStore::Json> KeyValueStore::parseFile(const QByteArray& bytes)
 {
     try {
-        return Json::parse(bytes.constBegin(), bytes.constEnd());
+        return json::parseBounded(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::exception&) {
         return std::nullopt;
     }
