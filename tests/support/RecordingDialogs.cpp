@@ -23,7 +23,7 @@ QCoro::Task<bool> RecordingDialogs::showFolderNotWritableError()
 QCoro::Task<bool> RecordingDialogs::showClearQueueDialog()
 {
     calls << QStringLiteral("clear");
-    co_return false;
+    co_return confirmClear;
 }
 
 QCoro::Task<bool> RecordingDialogs::showMessage(const QString& title, const QString& text)

@@ -9,11 +9,13 @@
 namespace vorna::test {
 
 // Remembers which dialogs the services opened and closes each at once. An update offer is
-// accepted (its install action run) when `acceptUpdate` is set.
+// accepted (its install action run) when `acceptUpdate` is set; clearing the queue is
+// confirmed when `confirmClear` is set.
 class RecordingDialogs : public Dialogs {
 public:
     QStringList calls;
     bool acceptUpdate = false;
+    bool confirmClear = false;  // the answer to the clear-queue question
     std::optional<bool> updateResult;
 
     QCoro::Task<bool> showConnectionError() override;
