@@ -71,6 +71,9 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
                      [&process, logChunk] { logChunk(process.readAllStandardError()); });
 
     StartOutcome outcome(&process);
+    // The start and the end of every run are in the log: bench/road reads the converter's idle
+    // time between them, and a slow conversion shows up here first.
+    log->debug("Running FFmpeg for {}", output);
     process.start(QIODevice::ReadOnly);
     if (process.state() == QProcess::Starting)
         co_await qCoro(&outcome, &StartOutcome::decided);
@@ -82,6 +85,7 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
     if (process.state() != QProcess::NotRunning)
         co_await qCoro(&process, &QProcess::finished);
     logChunk(process.readAllStandardError());
+    log->debug("FFmpeg ended with exit code {} for {}", process.exitCode(), output);
 
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         co_return output;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace vorna {
 
 // The persisted download queue. `albums` is the JSON text of an array of strings, each the JSON
@@ -36,6 +38,10 @@ public:
 
     // Convenience for the common path: the albums of a stored text.
     static QList<AlbumPtr> albumsFromStoredText(const QString& stored);
+    // The same from the stored UTF-8 text, the way the store holds it. A queue of 10,000 tracks
+    // is some 20 MB of text at each level; this path parses every level in place instead of
+    // converting it to a QString and back.
+    static QList<AlbumPtr> albumsFromStoredUtf8(const std::string& stored);
 };
 
 }  // namespace vorna

@@ -224,12 +224,18 @@ QList<AlbumPtr> DatabaseServiceImpl::historyFromStored(const std::optional<Json>
         return {};
     if (!stored->is_string())
         throw ModelError(std::string("history: expected text, got ") + stored->type_name());
-    return History::albumsFromStoredText(QString::fromStdString(stored->get<std::string>()));
+    return History::albumsFromStoredUtf8(stored->get_ref<const std::string&>());
 }
 
 QList<AlbumPtr> DatabaseServiceImpl::getHistory()
 {
-    return historyFromStored(store_->read(kHistoryKey));
+    // Read in place: the stored queue can be tens of megabytes of text.
+    const Json* stored = store_->peek(kHistoryKey);
+    if (!stored || stored->is_null())
+        return {};
+    if (!stored->is_string())
+        throw ModelError(std::string("history: expected text, got ") + stored->type_name());
+    return History::albumsFromStoredUtf8(stored->get_ref<const std::string&>());
 }
 
 QCoro::Task<void> DatabaseServiceImpl::saveHistory(const QList<AlbumPtr>& albums)

@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "wire/JsonFields.h"
+#include "wire/StringJson.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +247,9 @@ void KeyValueStore::load()
 
 std::optional<KeyValueStore::Json> KeyValueStore::parseFile(const QByteArray& bytes)
 {
+    // The usual file, keys with texts, takes the fast way; anything else goes to nlohmann.
+    if (auto texts = json::parseStringContainer(std::string_view(bytes.constData(), size_t(bytes.size()))))
+        return texts;
     try {
         return json::parseBounded(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::exception&) {
@@ -259,6 +263,12 @@ std::optional<KeyValueStore::Json> KeyValueStore::read(const QString& key) const
     if (it == map_.end())
         return std::nullopt;
     return *it;
+}
+
+const KeyValueStore::Json* KeyValueStore::peek(const QString& key) const
+{
+    auto it = map_.find(key.toStdString());
+    return it == map_.end() ? nullptr : &*it;
 }
 
 bool KeyValueStore::contains(const QString& key) const

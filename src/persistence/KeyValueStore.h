@@ -35,6 +35,8 @@ public:
     static void closeAll();
 
     std::optional<Json> read(const QString& key) const;
+    // The stored value itself, without a copy, or nullptr; valid until the next write or removal.
+    const Json* peek(const QString& key) const;
     bool contains(const QString& key) const;
     // The map takes the value now; the files follow after the current piece of work.
     void write(const QString& key, Json value);

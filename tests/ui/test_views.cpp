@@ -5,7 +5,7 @@
 #include "core/FolderPicker.h"
 #include "core/Toasts.h"
 #include "ui/app/MyApp.h"
-#include "ui/app/TintedImageProvider.h"
+#include "ui/i18n/AppLocalizations.h"
 #include "ui/window/DialogHost.h"
 
 #include <QQmlEngine>
@@ -100,16 +100,26 @@ private:
     QString folder_;
 };
 
+// Switches the interface language the way the settings screen does.
+class LocaleProbe : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE bool setLocale(const QString& language, const QString& country)
+    {
+        return vorna::AppLocalizations::instance().setLocale(language, country);
+    }
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        vorna::ui::registerQmlTypes();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("picture"), new vorna::ui::TintedImageProvider);
+        vorna::ui::setUpEngine(*engine);
         vorna::ui::installWindowInteraction();
         qmlRegisterType<DialogProbe>("VornaTest", 1, 0, "DialogProbe");
+        qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
     }
 };
 

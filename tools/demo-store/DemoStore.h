@@ -9,6 +9,7 @@
 // A small store that speaks the store API on loopback: purchase information for the token
 // "demo-purchase", fresh track addresses, generated tracks (16-bit and 24-bit FLAC, an MP3), a
 // cover, a PDF booklet, an update feed and an FFmpeg archive built from the system's ffmpeg.
+// The "road" catalog serves a purchase of realistic size instead.
 class DemoStore : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
         int throttleTickMs = 0;
         QString titlePrefix;            // put before every track title (hostile titles in tests)
         QString feedVersion = QStringLiteral("1.0.0");  // the version the update feed offers
+        // "demo" (the default: three short tracks on two albums) or "road" (two albums of twelve
+        // one-minute 24-bit 96 kHz tracks and a 5 MiB booklet, for bench/road).
+        QString catalog = QStringLiteral("demo");
     };
 
     explicit DemoStore(Options options, QObject* parent = nullptr);

@@ -1,5 +1,5 @@
 // demo-store --dir WORK --deployment FILE [--fail TRACK:N]... [--throttle BYTES:MS] [--title-prefix TEXT]
-//            [--feed-version V]
+//            [--feed-version V] [--catalog demo|road]
 // Runs until it is stopped; prints "ready <url>" on standard output once it answers.
 
 #include "DemoStore.h"
@@ -27,6 +27,12 @@ int main(int argc, char** argv)
             options.deploymentFile = QDir(value).absolutePath();
         } else if (key == QLatin1String("--fail")) {
             options.failFirst.insert(value.section(QLatin1Char(':'), 0, 0), value.section(QLatin1Char(':'), 1).toInt());
+        } else if (key == QLatin1String("--catalog")) {
+            if (value != QLatin1String("demo") && value != QLatin1String("road")) {
+                std::fprintf(stderr, "demo-store: unknown catalog %s (demo or road)\n", qPrintable(value));
+                return 2;
+            }
+            options.catalog = value;
         } else if (key == QLatin1String("--feed-version")) {
             options.feedVersion = value;
         } else if (key == QLatin1String("--throttle")) {
@@ -40,7 +46,7 @@ int main(int argc, char** argv)
         }
     }
     if (options.workDir.isEmpty() || options.deploymentFile.isEmpty()) {
-        std::fprintf(stderr, "usage: demo-store --dir WORK --deployment FILE [--fail TRACK:N] [--throttle BYTES:MS] [--title-prefix TEXT]\n");
+        std::fprintf(stderr, "usage: demo-store --dir WORK --deployment FILE [--fail TRACK:N] [--throttle BYTES:MS] [--title-prefix TEXT] [--catalog demo|road]\n");
         return 2;
     }
     DemoStore store(options);

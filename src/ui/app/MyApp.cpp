@@ -4,6 +4,7 @@
 #include "platform/PlatformQt.h"
 #include "ui/app/Navigator.h"
 #include "ui/app/TintedImageProvider.h"
+#include "ui/i18n/AppLocalizations.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/window/DialogHost.h"
 
@@ -104,12 +105,16 @@ void registerQmlTypes()
     qml_register_types_Vorna();
 }
 
-void setUpEngine(QQmlApplicationEngine& engine)
+void setUpEngine(QQmlEngine& engine)
 {
     registerQmlTypes();
     ThemeManagerBase::loadEmbeddedFonts();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("picture"), new TintedImageProvider);
+    // Installing a translator re-evaluates nothing by itself: every qsTrId binding is refreshed
+    // here, so a language chosen in the settings shows at once on every visible text.
+    QObject::connect(&AppLocalizations::instance(), &AppLocalizations::localeChanged, &engine,
+                     [&engine] { engine.retranslate(); });
 }
 
 MyApp::MyApp() : engine_(std::make_unique<QQmlApplicationEngine>()) {}

@@ -1,0 +1,196 @@
+#include "wire/StringJson.h"
+
+#include <QByteArrayView>
+
+#include <cstring>
+#include <string>
+
+namespace vorna::json {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+void skipSpace(const char*& p, const char* end)
+{
+    while (p < end && isSpace(*p))
+        ++p;
+}
+
+int hex4(const char* p)
+{
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+char* putUtf8(char* w, char32_t cp)
+{
+    if (cp < 0x80) {
+        *w++ = char(cp);
+    } else if (cp < 0x800) {
+        *w++ = char(0xC0 | (cp >> 6));
+        *w++ = char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *w++ = char(0xE0 | (cp >> 12));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = char(0x80 | (cp & 0x3F));
+    } else {
+        *w++ = char(0xF0 | (cp >> 18));
+        *w++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = char(0x80 | (cp & 0x3F));
+    }
+    return w;
+}
+
+// `p` is on the opening quote; on success it is left after the closing one.
+bool readString(const char*& p, const char* end, std::string& out)
+{
+    ++p;
+    // The closing quote first: the text is never longer than its escaped form, so it is then
+    // written in place, without growing the string (in nested texts every other character can
+    // be an escape).
+    const char* close = p;
+    while (close < end && *close != '"') {
+        if (*close == '\\' && end - close < 2)
+            return false;
+        close += *close == '\\' ? 2 : 1;
+    }
+    if (close >= end)
+        return false;
+    out.resize(size_t(close - p));
+    char* w = out.data();
+    while (p < close) {
+        const char* run = p;
+        while (run < close && *run != '\\' && static_cast<unsigned char>(*run) >= 0x20)
+            ++run;
+        std::memcpy(w, p, size_t(run - p));
+        w += run - p;
+        p = run;
+        if (p == close)
+            break;
+        if (*p != '\\')
+            return false;  // a raw control character
+        const char c = p[1];
+        p += 2;
+        switch (c) {
+        case '"': *w++ = '"'; break;
+        case '\\': *w++ = '\\'; break;
+        case '/': *w++ = '/'; break;
+        case 'b': *w++ = '\b'; break;
+        case 'f': *w++ = '\f'; break;
+        case 'n': *w++ = '\n'; break;
+        case 'r': *w++ = '\r'; break;
+        case 't': *w++ = '\t'; break;
+        case 'u': {
+            if (close - p < 4)
+                return false;
+            int cp = hex4(p);
+            if (cp < 0)
+                return false;
+            p += 4;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                // A high surrogate must be followed by an escaped low one.
+                if (close - p < 6 || p[0] != '\\' || p[1] != 'u')
+                    return false;
+                const int low = hex4(p + 2);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                p += 6;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return false;
+            }
+            w = putUtf8(w, char32_t(cp));
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    p = close + 1;
+    out.resize(size_t(w - out.data()));
+    // Escapes only ever add whole characters, so checking the result checks the raw runs.
+    return QByteArrayView(out.data(), qsizetype(out.size())).isValidUtf8();
+}
+
+Json stringValue(std::string& text)
+{
+    Json value(Json::value_t::string);
+    value.get_ref<Json::string_t&>().swap(text);
+    return value;
+}
+
+}  // namespace
+
+std::optional<Json> parseStringContainer(std::string_view text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    skipSpace(p, end);
+    if (p >= end || (*p != '{' && *p != '['))
+        return std::nullopt;
+    const bool object = *p == '{';
+    const char close = object ? '}' : ']';
+    Json result = object ? Json::object() : Json::array();
+    ++p;
+    skipSpace(p, end);
+    std::string key;
+    std::string value;
+    if (p < end && *p == close) {
+        ++p;
+    } else {
+        for (;;) {
+            if (object) {
+                if (p >= end || *p != '"' || !readString(p, end, key))
+                    return std::nullopt;
+                skipSpace(p, end);
+                if (p >= end || *p != ':')
+                    return std::nullopt;
+                ++p;
+                skipSpace(p, end);
+            }
+            if (p >= end || *p != '"' || !readString(p, end, value))
+                return std::nullopt;
+            if (object)
+                result[key] = stringValue(value);
+            else
+                result.push_back(stringValue(value));
+            skipSpace(p, end);
+            if (p < end && *p == ',') {
+                ++p;
+                skipSpace(p, end);
+                continue;
+            }
+            if (p < end && *p == close) {
+                ++p;
+                break;
+            }
+            return std::nullopt;
+        }
+    }
+    skipSpace(p, end);
+    if (p != end)
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace vorna::json
