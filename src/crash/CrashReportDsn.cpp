@@ -27,13 +27,15 @@ std::optional<CrashReportDsn> CrashReportDsn::parse(const QString& text)
     dsn.scheme = url.scheme().toLower();
     if (dsn.scheme != QLatin1String("http") && dsn.scheme != QLatin1String("https"))
         return std::nullopt;
-    dsn.publicKey = url.userName();
-    dsn.host = url.host();
+    // The parts stay percent-encoded as they were written: decoded, a "%2F" in the key or a
+    // control character in the path would no longer read back from the DSN an envelope carries.
+    dsn.publicKey = url.userName(QUrl::FullyEncoded);
+    dsn.host = url.host(QUrl::FullyEncoded);
     dsn.port = url.port();
     if (dsn.publicKey.isEmpty() || dsn.host.isEmpty())
         return std::nullopt;
 
-    QString path = url.path();
+    QString path = url.path(QUrl::FullyEncoded);
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

@@ -76,7 +76,7 @@ namespace {
 Json parseUtf8(const std::string& text)
 {
     try {
-        return Json::parse(text);
+        return json::parseBounded(text.data(), text.data() + text.size());
     } catch (const nlohmann::json::exception& e) {
         throw ModelError(std::string("not valid JSON: ") + e.what());
     }

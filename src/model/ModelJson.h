@@ -12,11 +12,12 @@ namespace vorna::model_json {
 
 using Json = nlohmann::ordered_json;
 
-// Parses stored JSON text; a syntax error becomes a ModelError.
+// Parses stored JSON text; a syntax error or a document nested too deeply becomes a ModelError.
 inline Json parse(const QString& text)
 {
     try {
-        return Json::parse(text.toStdString());
+        const std::string utf8 = text.toStdString();
+        return json::parseBounded(utf8.data(), utf8.data() + utf8.size());
     } catch (const nlohmann::json::exception& e) {
         throw ModelError(std::string("not valid JSON: ") + e.what());
     }

@@ -174,7 +174,7 @@ Settings Settings::fromJson(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     Json parsed;
     try {
-        parsed = Json::parse(utf8.constBegin(), utf8.constEnd());
+        parsed = json::parseBounded(utf8.constBegin(), utf8.constEnd());
     } catch (const Json::exception& e) {
         throw SettingsError(std::string("settings: not JSON: ") + e.what());
     }

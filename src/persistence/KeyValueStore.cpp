@@ -1,6 +1,7 @@
 #include "persistence/KeyValueStore.h"
 
 #include "core/Logger.h"
+#include "wire/JsonFields.h"
 #include "wire/StringJson.h"
 
 #include <QDir>
@@ -250,7 +251,7 @@ std::optional<KeyValueStore::Json> KeyValueStore::parseFile(const QByteArray& by
     if (auto texts = json::parseStringContainer(std::string_view(bytes.constData(), size_t(bytes.size()))))
         return texts;
     try {
-        return Json::parse(bytes.constBegin(), bytes.constEnd());
+        return json::parseBounded(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::exception&) {
         return std::nullopt;
     }

@@ -44,8 +44,9 @@ public:
     Json contents() const { return map_; }
 
     // The JSON value a store file's bytes hold, or nothing when they are not JSON at all (a file
-    // cut short, damaged or edited by hand). Only an object is a store; the caller decides what
-    // else means.
+    // cut short, damaged or edited by hand) or nested deeper than anything we write, which the
+    // next save could not write back. Only an object is a store; the caller decides what else
+    // means.
     static std::optional<Json> parseFile(const QByteArray& bytes);
 
     // Writes a pending change now instead of waiting for the event loop.

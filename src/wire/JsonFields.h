@@ -24,6 +24,27 @@ template <typename E>
     throw E("\"" + key + "\": " + what);
 }
 
+// The deepest nesting of objects and arrays we read. What the program writes stays within a few
+// levels; a document nested thousands deep (a store file damaged or edited by hand) parses
+// without trouble, since the parser keeps its own stack, but every later write or copy of it
+// recurses once per level until the thread's stack runs out.
+inline constexpr int kMaxNesting = 64;
+
+// Json::parse over [first, last) that refuses a document nested deeper than kMaxNesting. The
+// refusal is a parse error, the exception a syntax error throws, so callers report it as such.
+inline Json parseBounded(const char* first, const char* last)
+{
+    const Json::parser_callback_t bound = [](int depth, Json::parse_event_t event, Json&) {
+        // `depth` counts the containers around the one that starts here.
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= kMaxNesting)
+            throw Json::parse_error::create(101, 0, "nested deeper than " + std::to_string(kMaxNesting) + " levels",
+                                            nullptr);
+        return true;
+    };
+    return Json::parse(first, last, bound);
+}
+
 inline const char* typeName(const Json& v)
 {
     return v.type_name();

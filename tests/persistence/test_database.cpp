@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("field of the wrong type") << QByteArray("{\"settings\":\"{\\\"simultaneousDownload\\\":\\\"2\\\"}\"}");
         QTest::newRow("not JSON") << QByteArray("{\"settings\":\"{\\\"simultaneousDownload\\\":\"}");
         QTest::newRow("not text") << QByteArray("{\"settings\":{\"settingsVersion\":1}}");
+        // A record that would be fine but for a value nested deeper than anything we write.
+        QTest::newRow("nested 20000 deep")
+            << "{\"settings\":\"{\\\"proxyType\\\":\\\"http\\\",\\\"x\\\":" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}\"}";
     }
     void unreadableRecordFailsTheLoad()
     {
@@ -273,6 +276,15 @@ private slots:
         row("albums not an array", history(text(Json::object())), true);
         row("album not text", history(text(Json::array({5}))), true);
         row("album unreadable", history(text(Json::array({"{}"}))), true);
+        // Records that would be fine but for a value nested deeper than anything we write.
+        const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+        row("history nested 20000 deep", Json("{\"albums\":\"[]\",\"x\":" + deep + "}"), true);
+        AlbumModel album;
+        album.id = QStringLiteral("a1");
+        album.currentState = ProductState::finished;
+        const std::string albumText = album.toJson().toStdString();
+        QVERIFY(!AlbumModel::fromJson(album.toJson())->id.isEmpty());
+        row("album nested 20000 deep", history(text(Json::array({"{\"x\":" + deep + "," + albumText.substr(1)}))), true);
     }
     void unreadableHistory()
     {

@@ -58,6 +58,20 @@ private slots:
         QVERIFY(logs.lines().isEmpty());
     }
 
+    // The deepest nesting that is read: the object and 63 levels of arrays inside it (one more
+    // is refused, see recoversFromTheCopy).
+    void readsNestingUpToTheBound()
+    {
+        const QString dir = freshDir("nesting");
+        const QByteArray content = "{\"a\":" + QByteArray(63, '[') + QByteArray(63, ']') + "}";
+        vorna::test::writeFile(dir + "/downloader.gs", content);
+        vorna::test::LogCapture logs;
+        KeyValueStore store(dir, "downloader");
+        QVERIFY2(logs.lines().isEmpty(), qPrintable(logs.lines().join('\n')));
+        QCOMPARE(QByteArray::fromStdString(store.contents().dump()), content);
+        QCOMPARE(store.fileWriteCount(), 0);
+    }
+
     void recoversFromTheCopy_data()
     {
         QTest::addColumn<QByteArray>("store");
@@ -75,6 +89,11 @@ private slots:
         QTest::newRow("null copy") << QByteArray("{\"a\":") << QByteArray("null") << QByteArray("{}") << false;
         QTest::newRow("both corrupt") << QByteArray("{\"a\":") << QByteArray("{\"b\"") << QByteArray("{}") << true;
         QTest::newRow("copy not an object") << QByteArray("garbage") << QByteArray("\"text\"") << QByteArray("{}") << true;
+        // Read whole, such a file used to crash the next save: writing it recursed once per level.
+        const QByteArray deep = "{\"a\":" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}";
+        QTest::newRow("store nested 20000 deep") << deep << good << good << false;
+        QTest::newRow("copy nested 20000 deep") << QByteArray("{\"a\":") << deep << QByteArray("{}") << true;
+        QTest::newRow("store nested 65 deep") << "{\"a\":" + QByteArray(64, '[') + QByteArray(64, ']') + "}" << good << good << false;
     }
     void recoversFromTheCopy()
     {
