@@ -4,6 +4,7 @@
 #include "platform/PlatformQt.h"
 #include "ui/app/Navigator.h"
 #include "ui/app/TintedImageProvider.h"
+#include "ui/covers/CoverImageProvider.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/window/DialogHost.h"
 
@@ -110,6 +111,8 @@ void setUpEngine(QQmlApplicationEngine& engine)
     ThemeManagerBase::loadEmbeddedFonts();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("picture"), new TintedImageProvider);
+    // Album covers, loaded off the window's thread and kept by address for the window's life.
+    engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
 }
 
 MyApp::MyApp() : engine_(std::make_unique<QQmlApplicationEngine>()) {}
