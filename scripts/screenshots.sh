@@ -89,6 +89,12 @@ for variant in "en US en" "ja JP ja"; do
     sleep 1
     grab "$name-home"
     stop
+    # A purchase link: its albums wait in the awaiting overlay over the home shell.
+    run "$language" "$country" "$palette" "$name-awaiting" vrndl://demo-purchase/
+    wait_for "$work/$name-awaiting.log" "Awaiting screen opened" 180
+    sleep 1.5
+    grab "$name-awaiting"
+    stop
     # A link the store does not know: the download-error dialog over the splash screen.
     run "$language" "$country" "$palette" "$name-error" vrndl://no-such-purchase/
     wait_for "$work/$name-error.log" "Dialogs - opened" 120

@@ -20,7 +20,8 @@ Item {
         anchors.fill: parent
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(Math.max(1, Math.round(root.width)), Math.max(1, Math.round(root.height)))
+        sourceSize.width: Math.max(1, Math.round(root.width))
+        sourceSize.height: Math.max(1, Math.round(root.height))
         source: root.address.length > 0
                 ? "image://cover/" + encodeURIComponent(root.address)
                   + "?round=" + (root.radius / Math.max(1, Math.min(root.width, root.height))).toFixed(4)
