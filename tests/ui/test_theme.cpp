@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "ui/app/TintedImageProvider.h"
 #include "ui/theme/ThemeManager.h"
 
 #include <QFontDatabase>
@@ -119,6 +120,29 @@ private slots:
 
     // Every style is drawn with a family that is really there: Silka where installed, else the
     // Manrope we embed.
+    // Single-colour pictures come in the asked colour, with the "#" or without it (the views'
+    // Theme.picture leaves it out).
+    void picturesAreTinted_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("as the views ask") << "close.svg?tint=ffffff" << QColor(Qt::white);
+        QTest::newRow("with #") << "close.svg?tint=%23f44336" << QColor(0xf4, 0x43, 0x36);
+        QTest::newRow("untinted") << "close.svg" << QColor(Qt::black);
+    }
+    void picturesAreTinted()
+    {
+        QFETCH(QString, id);
+        QFETCH(QColor, colour);
+        TintedImageProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(QUrl::fromPercentEncoding(id.toUtf8()), &size, QSize(48, 48));
+        QCOMPARE(image.size(), QSize(48, 48));
+        // The middle of the cross.
+        QCOMPARE(QColor(image.pixel(24, 24)), colour);
+        QCOMPARE(qAlpha(image.pixel(24, 24)), 255);
+    }
+
     void fontsComeFromTheEmbeddedFamily()
     {
         ThemeManagerBase::loadEmbeddedFonts();

@@ -54,7 +54,11 @@ QImage TintedImageProvider::requestImage(const QString& id, QSize* size, const Q
 {
     const QString name = id.section(QLatin1Char('?'), 0, 0);
     const QUrlQuery query(id.section(QLatin1Char('?'), 1));
-    const QColor tint(query.queryItemValue(QStringLiteral("tint")));
+    // Theme.picture leaves the "#" out, as it would start the address's fragment.
+    QString tintText = query.queryItemValue(QStringLiteral("tint"));
+    if (!tintText.isEmpty() && !tintText.startsWith(QLatin1Char('#')))
+        tintText.prepend(QLatin1Char('#'));
+    const QColor tint(tintText);
     const QString path = pictureDirectory() + name;
     const bool nameIsPlain = !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('/'));
 

@@ -218,6 +218,22 @@ Item {
             compare(fixture.queueCount(), 0)
         }
 
+        // The page builds its controller and takes it along when it goes; the next page reads
+        // the settings afresh.
+        function test_controllerLivesWithThePage() {
+            open(true, [{}])
+            const first = view.controller
+            verify(first !== null)
+            verify(first.isFirstLaunch)
+            view.destroy()
+            view = null
+            tryVerify(() => first === null || first === undefined || first.objectName === undefined)
+            view = viewComponent.createObject(root)
+            verify(view.controller !== null)
+            compare(view.controller.isFirstLaunch, true)
+            compare(view.controller.destinationFolder, fixture.storageLocation())
+        }
+
         function test_addToQueue() {
             const ids = open(false, [{}, {}])
             const list = findChild(view, "albumList")
