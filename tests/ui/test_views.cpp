@@ -16,8 +16,7 @@
 #include "model/Settings.h"
 #include "persistence/DatabaseService.h"
 #include "ui/app/MyApp.h"
-#include "ui/app/TintedImageProvider.h"
-#include "ui/covers/CoverImageProvider.h"
+#include "ui/i18n/AppLocalizations.h"
 #include "ui/window/DialogHost.h"
 
 #include <QBuffer>
@@ -281,17 +280,26 @@ private:
     int albums_ = 0;
 };
 
+// Switches the interface language the way the settings screen does.
+class LocaleProbe : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE bool setLocale(const QString& language, const QString& country)
+    {
+        return vorna::AppLocalizations::instance().setLocale(language, country);
+    }
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        vorna::ui::registerQmlTypes();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("picture"), new vorna::ui::TintedImageProvider);
-        engine->addImageProvider(QStringLiteral("cover"), new vorna::ui::CoverImageProvider);
+        vorna::ui::setUpEngine(*engine);
         vorna::ui::installWindowInteraction();
         qmlRegisterType<DialogProbe>("VornaTest", 1, 0, "DialogProbe");
+        qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
         qmlRegisterType<AwaitingFixture>("VornaTest", 1, 0, "AwaitingFixture");
     }
 };

@@ -5,6 +5,7 @@
 #include "ui/app/Navigator.h"
 #include "ui/app/TintedImageProvider.h"
 #include "ui/covers/CoverImageProvider.h"
+#include "ui/i18n/AppLocalizations.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/window/DialogHost.h"
 
@@ -105,7 +106,7 @@ void registerQmlTypes()
     qml_register_types_Vorna();
 }
 
-void setUpEngine(QQmlApplicationEngine& engine)
+void setUpEngine(QQmlEngine& engine)
 {
     registerQmlTypes();
     ThemeManagerBase::loadEmbeddedFonts();
@@ -113,6 +114,10 @@ void setUpEngine(QQmlApplicationEngine& engine)
     engine.addImageProvider(QStringLiteral("picture"), new TintedImageProvider);
     // Album covers, loaded off the window's thread and kept by address for the window's life.
     engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
+    // Installing a translator re-evaluates nothing by itself: every qsTrId binding is refreshed
+    // here, so a language chosen in the settings shows at once on every visible text.
+    QObject::connect(&AppLocalizations::instance(), &AppLocalizations::localeChanged, &engine,
+                     [&engine] { engine.retranslate(); });
 }
 
 MyApp::MyApp() : engine_(std::make_unique<QQmlApplicationEngine>()) {}

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace vorna::ui {
@@ -19,8 +20,9 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, bool
 
 // Registers the QML module Vorna and picks the controls' style (the window and the view tests).
 void registerQmlTypes();
-// An engine set up as the window uses it: our import path, pictures and fonts.
-void setUpEngine(QQmlApplicationEngine& engine);
+// An engine set up as the window uses it: our import path, pictures and fonts, and its texts
+// retranslated whenever the interface language changes.
+void setUpEngine(QQmlEngine& engine);
 
 // The root view: one QQmlApplicationEngine, one frameless window, the routes of AppPages.
 class MyApp {

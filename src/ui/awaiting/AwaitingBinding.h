@@ -9,7 +9,7 @@ class AwaitingController;
 // "/awaiting": builds a fresh AwaitingController each time the overlay's page is built, so the
 // first-launch state and the folder are read anew from the settings; the controller goes with
 // the page.
-class AwaitingBinding : public RouteBinding {
+class AwaitingBinding : public vorna::ui::RouteBinding {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/awaiting/AwaitingController.h")
     QML_ELEMENT

@@ -31,7 +31,7 @@ class AlbumListModel;
 //
 // Invokables return at once; the work runs on and reports through the properties (and the
 // `*Task` forms, which tests await).
-class AwaitingController : public BaseController {
+class AwaitingController : public vorna::BaseController {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/lists/AlbumListModel.h")
     QML_ELEMENT

@@ -24,7 +24,7 @@ class AlbumListModel;
 // The downloads screen: the queue as a list, the limit of simultaneous downloads, and the queue
 // commands. Most commands are thin calls into the download service; the main button adds a
 // guard against double presses.
-class DownloadsController : public BaseController {
+class DownloadsController : public vorna::BaseController {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/lists/AlbumListModel.h")
     QML_ELEMENT

@@ -5,7 +5,7 @@
 namespace vorna::ui {
 
 // "/home": the home shell. Its controller and the inner pages' bindings join here.
-class HomeBinding : public RouteBinding {
+class HomeBinding : public vorna::ui::RouteBinding {
     Q_OBJECT
     QML_ELEMENT
 

@@ -18,7 +18,7 @@ namespace vorna::ui {
 //
 // The inner page navigator is the view's; the controller asks it to push or replace a route
 // through pushInnerRoute / replaceInnerRoute and keeps track of what it asked for.
-class HomeController : public BaseController {
+class HomeController : public vorna::BaseController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by the home route")

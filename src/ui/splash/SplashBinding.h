@@ -6,7 +6,7 @@ namespace vorna::ui {
 
 // "/splash": builds the SplashController when the splash screen is shown; its start-up sequence
 // runs at once and hands over to "/home" when it ends.
-class SplashBinding : public RouteBinding {
+class SplashBinding : public vorna::ui::RouteBinding {
     Q_OBJECT
     QML_ELEMENT
 

@@ -123,7 +123,7 @@ private:
 
 // The palettes, the text styles and the toolkit theme. One per process: `theme()`. QML reaches it
 // as the singleton ThemeManager, wrapped by the QML singleton Theme (Theme.color(AppColor.border)).
-class ThemeManager : public ThemeManagerBase {
+class ThemeManager : public vorna::ui::ThemeManagerBase {  // qualified: the QML type registrar resolves bases by full name
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

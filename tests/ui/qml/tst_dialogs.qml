@@ -166,10 +166,6 @@ Item {
         }
 
         function test_folderPicker(data) {
-            // Qt's own FolderDialog does not load offscreen on this machine ("Failed to load
-            // non-native FolderDialog implementation"); under Xvfb the picker is the real one.
-            if (Qt.platform.pluginName === "offscreen")
-                skip("no folder picker can be shown offscreen")
             probe.pickFolder("/tmp")
             if (data.accept) {
                 pickers.dialog.selectedFolder = "file:///tmp"

@@ -7,7 +7,8 @@ Image {
     property color tint: "transparent"
 
     source: name.length > 0 ? Theme.picture(name, tint) : ""
-    sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
+    sourceSize.width: Math.max(1, width)
+    sourceSize.height: Math.max(1, height)
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: false

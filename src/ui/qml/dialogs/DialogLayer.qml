@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // Opens the dialogs the services ask for, modal over the window, and closes them when C++ has
@@ -8,7 +9,7 @@ Item {
     id: layer
     property var openDialogs: ({})
     // The dialog opened last (the view tests look at it).
-    property QtObject lastDialog: null
+    property T.Popup lastDialog: null
     readonly property Item overlayItem: Overlay.overlay
 
     Component { id: errorComponent; ErrorDialog {} }
@@ -40,7 +41,7 @@ Item {
             }
             layer.openDialogs[id] = dialog
             layer.lastDialog = dialog
-            dialog.open()
+            layer.lastDialog.open()
         }
         function onDismissed(id: int) {
             const dialog = layer.openDialogs[id]

@@ -11,6 +11,8 @@ Item {
     FolderDialog {
         id: picker
         objectName: "folderPicker"
+        // The window the layer lies in once shown (it may have none yet when the picker is built).
+        parentWindow: layer.Window.window
         onAccepted: FolderPickerHost.picked(layer.requestId, selectedFolder)
         onRejected: FolderPickerHost.picked(layer.requestId, "")
     }
@@ -19,7 +21,7 @@ Item {
         target: FolderPickerHost
         function onPickRequested(id: int, startFolder: url) {
             layer.requestId = id
-            if (startFolder.toString().length > 0)
+            if (String(startFolder).length > 0)
                 picker.currentFolder = startFolder
             picker.open()
             if (!picker.visible) {

@@ -6,6 +6,9 @@ import Vorna
 Rectangle {
     id: root
     color: Theme.splashBackground
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTrId("splash_label")
+    Accessible.description: qsTrId("splash_desc")
 
     SplashBinding {}
 
@@ -21,6 +24,7 @@ Rectangle {
 
         LoadingDots {
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.name: qsTrId("splash_label")
             size: 50
             color: Theme.splashDots
         }
