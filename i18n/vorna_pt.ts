@@ -3,6 +3,10 @@
 <TS version="2.1" language="pt" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="a11y_choose_format">
+        <source>Output format of this album</source>
+        <translation>Formato de saída deste álbum</translation>
+    </message>
     <message id="a11y_close">
         <source>Close</source>
         <translation>Fechar</translation>
@@ -63,6 +67,16 @@
     <message id="add_download">
         <source>Add content to download</source>
         <translation>Adicionar conteúdo para baixar</translation>
+    </message>
+    <message id="awaiting_cd_title">
+        <source>CD %1</source>
+        <extracomment>Heading of one disc of an album; %1 is the disc number.</extracomment>
+        <translation>CD %1</translation>
+    </message>
+    <message id="awaiting_please_select">
+        <source>Please select</source>
+        <extracomment>Shown in an album's format picker until the first format is chosen.</extracomment>
+        <translation>Selecione</translation>
     </message>
     <message id="branding_title">
         <source>Vorna</source>

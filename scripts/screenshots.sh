@@ -65,8 +65,14 @@ run() {
   local language="$1" country="$2" palette="$3" name="$4"; shift 4
   local data="$work/data-$name"
   mkdir -p "$data/Vorna/Vorna Downloader"
-  printf '{"settings":"{\\"language\\":\\"%s\\",\\"country\\":\\"%s\\",\\"thememode\\":\\"ThemeMode.%s\\",\\"isFirstLaunch\\":false,\\"settingsVersion\\":1}"}' \
-    "$language" "$country" "$palette" > "$data/Vorna/Vorna Downloader/downloader.gs"
+  # With with_folder=1 also a format and a folder, which the purchase import needs.
+  local extra=""
+  if [ "${with_folder:-0}" = 1 ]; then
+    mkdir -p "$data/Music"
+    extra="\\\"defaultAudioFormat\\\":\\\"FLAC\\\",\\\"storageLocation\\\":\\\"$data/Music\\\","
+  fi
+  printf '{"settings":"{\\"language\\":\\"%s\\",\\"country\\":\\"%s\\",\\"thememode\\":\\"ThemeMode.%s\\",\\"isFirstLaunch\\":false,%s\\"settingsVersion\\":1}"}' \
+    "$language" "$country" "$palette" "$extra" > "$data/Vorna/Vorna Downloader/downloader.gs"
   XDG_DATA_HOME="$data" VORNA_DEPLOYMENT="$deployment" "$program" "$@" > "$work/$name.log" 2>&1 &
   current=$!
 }
@@ -149,6 +155,12 @@ PY
     wait_for "$work/$name-queue.log" "Home shell drawn" 180
     sleep 1.5
     grab "$name-downloads"
+    stop
+    # A purchase link: its albums wait in the awaiting overlay over the home shell.
+    with_folder=1 run "$language" "$country" "$palette" "$name-awaiting" vrndl://demo-purchase/
+    wait_for "$work/$name-awaiting.log" "Awaiting screen opened" 180
+    sleep 1.5
+    grab "$name-awaiting"
     stop
     # A link the store does not know: the download-error dialog over the splash screen.
     run "$language" "$country" "$palette" "$name-error" vrndl://no-such-purchase/

@@ -332,6 +332,25 @@ private slots:
         QCOMPARE(albums[0]->currentState, running ? ProductState::finished : ProductState::idle);
     }
 
+    // Two presses in a row queue once and say so once.
+    void addToQueuePressedTwice()
+    {
+        DownloadEnv env(QStringLiteral("awaiting-twice"));
+        env.settings->isFirstLaunch = false;
+        await(env, {env.makeAlbum(QStringLiteral("T1"), QStringLiteral("One"), 1, 1),
+                    env.makeAlbum(QStringLiteral("T2"), QStringLiteral("Two"), 1, 2)});
+        AwaitingController awaiting;
+        awaiting.addToQueue();
+        awaiting.addToQueue();
+        QTRY_COMPARE(env.service->queueList().size(), 2);
+        QTRY_VERIFY(!awaiting.busy());
+        QCOMPARE(toasts_->shown, QStringList{QStringLiteral("Info|2 products added")});
+        QCOMPARE(env.stepCount(QStringLiteral("Add2Queue"), QStringLiteral("Ready")), 2);
+        // Nothing waits any more: a press now does nothing at all.
+        QVERIFY(!QCoro::waitFor(awaiting.addToQueueTask()));
+        QCOMPARE(toasts_->shown.size(), 1);
+    }
+
     void selectDownloadFolder_data()
     {
         QTest::addColumn<bool>("currentExists");

@@ -1,20 +1,31 @@
 // The views under Qt Quick Test, with the window's real C++ types: the dialogs are asked for
 // through the same Dialogs functions the services call, and answered by clicking.
 
+#include "AlbumBuilder.h"
+#include "DownloadFixture.h"
+#include "ServiceFixture.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+
 #include "core/Dialogs.h"
 #include "core/Registry.h"
 #include "core/FolderPicker.h"
 #include "core/Toasts.h"
+#include "download/DownloadService.h"
+#include "model/GoodieModel.h"
+#include "model/ProductState.h"
+#include "model/Settings.h"
+#include "persistence/DatabaseService.h"
 #include "ui/app/MyApp.h"
 #include "ui/i18n/AppLocalizations.h"
 #include "ui/window/DialogHost.h"
-
-#include "AlbumBuilder.h"
-#include "DownloadFixture.h"
-#include "model/GoodieModel.h"
 #include "ui/home/HomeController.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuickTest>
@@ -236,6 +247,170 @@ signals:
     void changed();
 };
 
+// The program's real services in a data folder of their own, with albums put into the awaiting
+// list as the purchase import leaves them; covers and broken covers served from loopback.
+class AwaitingFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int awaitingCount READ awaitingCount NOTIFY changed)
+
+public:
+    using QObject::QObject;
+    ~AwaitingFixture() override { tearDown(); }
+
+    int awaitingCount() const { return downloads_ ? downloads_->awaitingCount() : 0; }
+
+    // Fresh services and settings: the first-launch state and the storage location as given
+    // (an empty location: a folder of the fixture's own).
+    Q_INVOKABLE void setUp(bool firstLaunch, const QString& storageLocation = QString())
+    {
+        tearDown();
+        server_ = std::make_unique<vorna::test::TestHttpServer>();
+        QImage cover(300, 300, QImage::Format_RGB32);
+        cover.fill(QColor(0x3a, 0x7b, 0xc8));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        cover.save(&buffer, "PNG");
+        server_->serve("/cover.png", vorna::test::HttpResponse::text(png));
+        server_->serve("/broken.png", vorna::test::HttpResponse::text("<html>moved</html>"));
+        server_->serve("/missing.png", vorna::test::HttpResponse::text("gone", 404));
+
+        const QString dir = vorna::test::testHome() + QStringLiteral("/awaiting-view");
+        vorna::test::ServiceSetup setup;
+        setup.services = {QStringLiteral("DatabaseService"), QStringLiteral("AnalitycsService"),
+                          QStringLiteral("DownloadService"), QStringLiteral("AudioConvertService"),
+                          QStringLiteral("TagManagerService")};
+        setup.storeHost = server_->url();
+        vorna::test::registerServices(dir, setup);
+        auto& registry = vorna::Registry::instance();
+        database_ = registry.find<vorna::DatabaseService>(QStringLiteral("DatabaseService"));
+        settings_ = QCoro::waitFor(database_->getSettings());
+        music_ = dir + QStringLiteral("/Music");
+        QDir().mkpath(music_);
+        settings_->isFirstLaunch = firstLaunch;
+        settings_->defaultAudioFormat = QStringLiteral("FLAC");
+        settings_->storageLocation = storageLocation.isEmpty() ? music_ : storageLocation;
+        downloads_ = registry.find<vorna::DownloadService>(QStringLiteral("DownloadService"));
+        connect(downloads_, &vorna::DownloadService::countsChanged, this, &AwaitingFixture::changed);
+        emit changed();
+    }
+
+    // Drops the services (the views that use them must be gone by now).
+    Q_INVOKABLE void tearDown()
+    {
+        if (!downloads_ && !server_)
+            return;
+        if (downloads_)
+            disconnect(downloads_, nullptr, this, nullptr);
+        downloads_ = nullptr;
+        database_ = nullptr;
+        settings_ = nullptr;
+        vorna::test::resetServices();
+        server_.reset();
+    }
+
+    // An album in the awaiting list. `spec`: title, artist, cover ("good", "broken", "missing",
+    // "" or an address of its own), discs (tracks per disc, [3] by default; [] for none),
+    // goodies (how many). Returns its id.
+    Q_INVOKABLE QString addAlbum(const QVariantMap& spec)
+    {
+        const QString id = QStringLiteral("A%1").arg(++albums_);
+        const QVariantList discs = spec.contains(QStringLiteral("discs")) ? spec.value(QStringLiteral("discs")).toList()
+                                                                          : QVariantList{3};
+        int total = 0;
+        for (const QVariant& d : discs)
+            total += d.toInt();
+        vorna::test::AlbumBuilder builder(id, spec.value(QStringLiteral("title"), QStringLiteral("Album %1").arg(albums_)).toString());
+        builder.tracks(total).createdMs(1000 + albums_).baseFolder(music_);
+        builder.artist(spec.value(QStringLiteral("artist"), QStringLiteral("The Band")).toString());
+        const QString cover = spec.value(QStringLiteral("cover"), QStringLiteral("good")).toString();
+        if (cover == QLatin1String("good") || cover == QLatin1String("broken") || cover == QLatin1String("missing"))
+            builder.cover(server_->url(QStringLiteral("/%1.png").arg(cover == QLatin1String("good") ? QStringLiteral("cover") : cover)));
+        else if (!cover.isEmpty())
+            builder.cover(cover);
+        vorna::AlbumPtr album = builder.build();
+        album->cdCount = std::max<int>(1, int(discs.size()));
+        int n = 0;
+        for (int disc = 0; disc < discs.size(); ++disc)
+            for (int t = 0; t < discs.at(disc).toInt(); ++t)
+                album->tracks[n++]->trackDisc = disc + 1;
+        for (int g = 1; g <= spec.value(QStringLiteral("goodies")).toInt(); ++g) {
+            auto goodie = std::make_shared<vorna::GoodieModel>();
+            goodie->id = g;
+            goodie->name = QStringLiteral("booklet-%1.pdf").arg(g);
+            if (g == 1)
+                goodie->description = QStringLiteral("Digital booklet");
+            album->goodies << goodie;
+        }
+        downloads_->queue()->append(vorna::DownloadQueue::List::awaiting, {album});
+        downloads_->refreshListCount();
+        return album->id;
+    }
+
+    // What the services hold, for the checks.
+    Q_INVOKABLE QString albumFormat(const QString& id) const
+    {
+        const vorna::AlbumPtr album = find(id);
+        return album ? album->format.value_or(QString()) : QStringLiteral("<gone>");
+    }
+    Q_INVOKABLE QStringList trackFormats(const QString& id) const
+    {
+        QStringList out;
+        if (const vorna::AlbumPtr album = find(id))
+            for (const vorna::TrackPtr& t : album->tracks)
+                out << t->selectedFormat.value_or(QString());
+        return out;
+    }
+    Q_INVOKABLE QStringList trackIds(const QString& id) const
+    {
+        QStringList out;
+        if (const vorna::AlbumPtr album = find(id))
+            for (const vorna::TrackPtr& t : album->tracks)
+                out << t->trackId;
+        return out;
+    }
+    Q_INVOKABLE int goodieCount(const QString& id) const
+    {
+        const vorna::AlbumPtr album = find(id);
+        return album ? int(album->goodies.size()) : -1;
+    }
+    Q_INVOKABLE QString albumState(const QString& id) const
+    {
+        const vorna::AlbumPtr album = find(id);
+        return album ? vorna::productStateName(album->currentState) : QStringLiteral("<gone>");
+    }
+    Q_INVOKABLE int queueCount() const { return downloads_ ? int(downloads_->queueList().size()) : 0; }
+    Q_INVOKABLE QString defaultFormat() const { return settings_ ? settings_->defaultAudioFormat.value_or(QString()) : QString(); }
+    Q_INVOKABLE bool settingsFirstLaunch() const { return settings_ && settings_->isFirstLaunch.value_or(false); }
+    Q_INVOKABLE QString storageLocation() const { return settings_ ? settings_->storageLocation.value_or(QString()) : QString(); }
+    Q_INVOKABLE int coverFetches() const { return server_ ? server_->requestCount("/cover.png") : 0; }
+    Q_INVOKABLE int brokenFetches() const
+    {
+        return server_ ? server_->requestCount("/broken.png") + server_->requestCount("/missing.png") : 0;
+    }
+
+signals:
+    void changed();
+
+private:
+    vorna::AlbumPtr find(const QString& id) const
+    {
+        if (!downloads_)
+            return {};
+        for (const vorna::AlbumPtr& a : downloads_->awaitingList())
+            if (a->id == id)
+                return a;
+        return {};
+    }
+
+    std::unique_ptr<vorna::test::TestHttpServer> server_;
+    QPointer<vorna::DownloadService> downloads_;
+    vorna::DatabaseService* database_ = nullptr;
+    vorna::Settings* settings_ = nullptr;
+    QString music_;
+    int albums_ = 0;
+};
+
 // Switches the interface language the way the settings screen does.
 class LocaleProbe : public QObject {
     Q_OBJECT
@@ -257,6 +432,7 @@ public slots:
         qmlRegisterType<DialogProbe>("VornaTest", 1, 0, "DialogProbe");
         qmlRegisterType<QueueFixture>("VornaTest", 1, 0, "QueueFixture");
         qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
+        qmlRegisterType<AwaitingFixture>("VornaTest", 1, 0, "AwaitingFixture");
     }
 };
 

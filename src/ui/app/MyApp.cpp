@@ -4,6 +4,7 @@
 #include "platform/PlatformQt.h"
 #include "ui/app/Navigator.h"
 #include "ui/app/TintedImageProvider.h"
+#include "ui/covers/CoverImageProvider.h"
 #include "ui/i18n/AppLocalizations.h"
 #include "ui/theme/ThemeManager.h"
 #include "ui/window/DialogHost.h"
@@ -113,6 +114,8 @@ void setUpEngine(QQmlEngine& engine)
     ThemeManagerBase::loadEmbeddedFonts();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("picture"), new TintedImageProvider);
+    // Album covers, loaded off the window's thread and kept by address for the window's life.
+    engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
     // Installing a translator re-evaluates nothing by itself: every qsTrId binding is refreshed
     // here, so a language chosen in the settings shows at once on every visible text.
     QObject::connect(&AppLocalizations::instance(), &AppLocalizations::localeChanged, &engine,

@@ -139,6 +139,7 @@ void AwaitingController::onInit()
     const Settings* settings = database_ ? database_->settings() : nullptr;
     setIsFirstLaunch(settings && settings->isFirstLaunch.value_or(false));
     setDestinationFolder(settings ? settings->storageLocation.value_or(QString()) : QString());
+    log_->info("Awaiting screen opened with {} albums", awaitingCount());
 }
 
 void AwaitingController::run(QCoro::Task<void> task, const QString& what)
@@ -208,7 +209,9 @@ QCoro::Task<bool> AwaitingController::addToQueueTask()
 {
     QPointer<AwaitingController> self(this);
     QPointer<DownloadService> downloads = downloads_;
-    if (!downloads)
+    // A second press while the first is still queueing, or a press with nothing left to queue,
+    // must not queue nothing and say "0 products added".
+    if (!downloads || busy_ > 0 || downloads->awaitingCount() == 0)
         co_return false;
     const int n = downloads->awaitingCount();
     ++busy_;
