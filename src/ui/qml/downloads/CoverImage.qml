@@ -26,12 +26,12 @@ Item {
         id: image
         objectName: "coverImage"
         anchors.fill: parent
-        source: cover.source
+        // Through the cover cache: one fetch per address however many rows show it.
+        source: cover.source.length > 0 ? "image://cover/" + encodeURIComponent(cover.source) : ""
         sourceSize.width: 130
         sourceSize.height: 130
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        cache: true
         smooth: true
         visible: status === Image.Ready
     }
