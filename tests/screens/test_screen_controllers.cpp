@@ -71,8 +71,8 @@ void serveSlowly(DownloadEnv& env, const QString& albumId, int tracks)
 {
     for (int n = 1; n <= tracks; ++n) {
         HttpResponse slow = HttpResponse::file(vorna::test::flacFixture());
-        slow.bytesPerTick = 128;  // a few seconds a track, well past the button's one-second guard
-        slow.tickMs = 20;
+        slow.bytesPerTick = 128;  // 1.3 KB/s: seconds a track, well past the button's one-second guard even on a busy machine
+        slow.tickMs = 100;
         env.server.serve(QStringLiteral("/files/%1-%2.flac").arg(albumId).arg(n).toUtf8(), slow);
     }
 }
