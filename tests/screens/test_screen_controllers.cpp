@@ -301,8 +301,9 @@ private slots:
         DownloadEnv env(QStringLiteral("awaiting-queue"));
         env.settings->isFirstLaunch = false;
         if (running) {
-            serveSlowly(env, QStringLiteral("BUSY"), 1);
-            env.enqueue({env.makeAlbum(QStringLiteral("BUSY"), QStringLiteral("Busy"), 1, 9)});
+            AlbumPtr busy = env.makeAlbum(QStringLiteral("BUSY"), QStringLiteral("Busy"), 1, 9);
+            serveSlowly(env, QStringLiteral("BUSY"), 1);  // after makeAlbum, which serves its tracks at full speed
+            env.enqueue({busy});
             QCoro::waitFor(env.service->downloadProducts());
             QTRY_VERIFY(env.service->activeCount() > 0);
         }
@@ -394,8 +395,8 @@ private slots:
     void mainButton()
     {
         DownloadEnv env(QStringLiteral("downloads-button"));
-        serveSlowly(env, QStringLiteral("D1"), 2);
         AlbumPtr album = env.makeAlbum(QStringLiteral("D1"), QStringLiteral("Slow"), 2);
+        serveSlowly(env, QStringLiteral("D1"), 2);  // after makeAlbum, which serves its tracks at full speed
         env.enqueue({album});
         DownloadsController downloads;
         QAbstractItemModelTester tester(downloads.albums(), QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -8,7 +8,7 @@ namespace vorna::ui {
 // "/settings": registers the page's four controllers lazily (all but the download one built
 // anew when asked for after being discarded), starts them when the page is built and hands them
 // to the page's sections.
-class SettingsBinding : public RouteBinding {
+class SettingsBinding : public vorna::ui::RouteBinding {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vorna::ui::SettingsController* page READ page NOTIFY ready)

@@ -26,7 +26,7 @@ namespace vorna::ui {
 // language in force, the start-at-log-in and cover/goodies mirrors and the highlighted section.
 // A controller shows the values of the record when it started and changes the record (and saves
 // it) only when the user changes something, so stored nonsense is shown sanely and left alone.
-class SettingsController : public BaseController {
+class SettingsController : public vorna::BaseController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by SettingsBinding")
@@ -97,7 +97,7 @@ private:
 };
 
 // Application and interface: start at log-in, theme, language.
-class SettingsApplicationPartController : public SettingsController {
+class SettingsApplicationPartController : public vorna::ui::SettingsController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by SettingsBinding")
@@ -139,7 +139,7 @@ private:
 };
 
 // Download: default format, storage location, covers, goodies.
-class SettingsDownloadController : public SettingsController {
+class SettingsDownloadController : public vorna::ui::SettingsController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by SettingsBinding")
@@ -185,7 +185,7 @@ private:
 };
 
 // Network: simultaneous downloads and the proxy.
-class SettingsNetworkController : public SettingsController {
+class SettingsNetworkController : public vorna::ui::SettingsController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by SettingsBinding")
