@@ -309,21 +309,21 @@ public:
         server_.reset();
     }
 
-    // An album in the awaiting list. `spec`: title, artist, cover ("good", "broken", "missing",
+    // An album in the awaiting list. `shape`: title, artist, cover ("good", "broken", "missing",
     // "" or an address of its own), discs (tracks per disc, [3] by default; [] for none),
     // goodies (how many). Returns its id.
-    Q_INVOKABLE QString addAlbum(const QVariantMap& spec)
+    Q_INVOKABLE QString addAlbum(const QVariantMap& shape)
     {
         const QString id = QStringLiteral("A%1").arg(++albums_);
-        const QVariantList discs = spec.contains(QStringLiteral("discs")) ? spec.value(QStringLiteral("discs")).toList()
+        const QVariantList discs = shape.contains(QStringLiteral("discs")) ? shape.value(QStringLiteral("discs")).toList()
                                                                           : QVariantList{3};
         int total = 0;
         for (const QVariant& d : discs)
             total += d.toInt();
-        vorna::test::AlbumBuilder builder(id, spec.value(QStringLiteral("title"), QStringLiteral("Album %1").arg(albums_)).toString());
+        vorna::test::AlbumBuilder builder(id, shape.value(QStringLiteral("title"), QStringLiteral("Album %1").arg(albums_)).toString());
         builder.tracks(total).createdMs(1000 + albums_).baseFolder(music_);
-        builder.artist(spec.value(QStringLiteral("artist"), QStringLiteral("The Band")).toString());
-        const QString cover = spec.value(QStringLiteral("cover"), QStringLiteral("good")).toString();
+        builder.artist(shape.value(QStringLiteral("artist"), QStringLiteral("The Band")).toString());
+        const QString cover = shape.value(QStringLiteral("cover"), QStringLiteral("good")).toString();
         if (cover == QLatin1String("good") || cover == QLatin1String("broken") || cover == QLatin1String("missing"))
             builder.cover(server_->url(QStringLiteral("/%1.png").arg(cover == QLatin1String("good") ? QStringLiteral("cover") : cover)));
         else if (!cover.isEmpty())
@@ -334,7 +334,7 @@ public:
         for (int disc = 0; disc < discs.size(); ++disc)
             for (int t = 0; t < discs.at(disc).toInt(); ++t)
                 album->tracks[n++]->trackDisc = disc + 1;
-        for (int g = 1; g <= spec.value(QStringLiteral("goodies")).toInt(); ++g) {
+        for (int g = 1; g <= shape.value(QStringLiteral("goodies")).toInt(); ++g) {
             auto goodie = std::make_shared<vorna::GoodieModel>();
             goodie->id = g;
             goodie->name = QStringLiteral("booklet-%1.pdf").arg(g);

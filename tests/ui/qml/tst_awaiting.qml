@@ -35,7 +35,7 @@ Item {
         // Services set up, `albums` added (specs for fixture.addAlbum), the view built.
         function open(firstLaunch, albums, folder) {
             fixture.setUp(firstLaunch, folder === undefined ? "" : folder)
-            const ids = albums.map(spec => fixture.addAlbum(spec))
+            const ids = albums.map(shape => fixture.addAlbum(shape))
             view = viewComponent.createObject(root)
             verify(view !== null)
             waitForRendering(view)
