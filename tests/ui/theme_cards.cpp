@@ -35,6 +35,23 @@ namespace {
 constexpr QSize kWindow(1280, 800);
 // Twice the card, like the other bitmaps of the window.
 constexpr QSize kCard(400, 250);
+// The card's frame rounds its corners by 10 and the picture sits inside its 1-px line; at twice
+// the size that leaves 18 for the picture's own corners.
+constexpr qreal kCornerRadius = 18;
+
+// The picture with its corners cut round (transparent), so none pokes out of the card's frame.
+QImage rounded(const QImage& image)
+{
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(image);
+    painter.drawRoundedRect(QRectF(out.rect()), kCornerRadius, kCornerRadius);
+    painter.end();
+    return out.convertToFormat(QImage::Format_ARGB32);
+}
 
 QByteArray coverPng(QColor top, QColor bottom)
 {
@@ -168,9 +185,9 @@ int main(int argc, char** argv)
             painter.setClipPath(lowerRight);
             painter.drawImage(0, 0, dark);
             painter.end();
-            const bool saved = light.save(out.filePath(QStringLiteral("light_mode.png"))) &&
-                               dark.save(out.filePath(QStringLiteral("dark_mode.png"))) &&
-                               system.save(out.filePath(QStringLiteral("system_mode.png")));
+            const bool saved = rounded(light).save(out.filePath(QStringLiteral("light_mode.png"))) &&
+                               rounded(dark).save(out.filePath(QStringLiteral("dark_mode.png"))) &&
+                               rounded(system).save(out.filePath(QStringLiteral("system_mode.png")));
             std::printf("%s: light_mode.png dark_mode.png system_mode.png %dx%d\n", qPrintable(out.path()),
                         kCard.width(), kCard.height());
             result = saved ? 0 : 1;
