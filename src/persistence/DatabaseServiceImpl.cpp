@@ -95,8 +95,13 @@ QCoro::Task<Settings*> DatabaseServiceImpl::getSettings()
         loaded = std::move(*stored);
     else
         loaded = getDefaultSettings();
+    // Once a run: the start may load the record twice while the first load waits for the
+    // credential storage.
     for (const QString& complaint : std::as_const(ignored))
-        log_->warn("Stored setting ignored, its default applies: {}", complaint);
+        if (!warnedSettings_.contains(complaint)) {
+            warnedSettings_.insert(complaint);
+            log_->warn("Stored setting ignored, its default applies: {}", complaint);
+        }
 
     // The password lives in the credential storage; a value still in the file (written before
     // that) wins for now and moves there at the next save.

@@ -5,6 +5,8 @@
 #include "persistence/DatabaseService.h"
 #include "persistence/SecretStore.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace vorna {
@@ -61,6 +63,8 @@ private:
     std::optional<QString> storedPassword_;
     bool passwordSyncRunning_ = false;
     bool warnedNoCredentialStorage_ = false;
+    // Complaints about stored settings already logged in this run.
+    QSet<QString> warnedSettings_;
 };
 
 }  // namespace vorna

@@ -209,8 +209,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(db->settings(), 15000);
         QCoreApplication::processEvents();
         QCOMPARE(logs.countContaining("WARNING DatabaseService - Stored setting ignored, its default applies: \"" + field + "\":"), 1);
-        QCOMPARE(logs.countContaining("Stored setting ignored"), 1);
         QVERIFY(!logs.contains("Settings not loaded"));
+        // Loaded again (the start-up check may), it is not told again.
+        QVERIFY(QCoro::waitFor(db->getSettings()));
+        QCOMPARE(logs.countContaining("Stored setting ignored"), 1);
 
         // The edited field is empty, every other one as stored.
         const Settings* s = db->settings();
