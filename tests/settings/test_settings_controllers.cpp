@@ -556,6 +556,9 @@ private slots:
         network.updateSimultaneousDownloads(3);
         Json expected = loaded;
         expected["simultaneousDownload"] = 3;
+        // A password the credential storage holds (from an earlier case) stays out of the file.
+        if (expected["proxyPassword"].is_string())
+            expected["proxyPassword"] = "";
         QCOMPARE(QString::fromStdString(stored().dump()), QString::fromStdString(expected.dump()));
         QTRY_COMPARE_WITH_TIMEOUT(events().size(), 1, 10000);
 
