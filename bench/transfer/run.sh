@@ -9,7 +9,8 @@
 # SECOND=<another bench_transfer> adds it as the tool "ours2" (a build with other options, e.g.
 # -DVORNA_CURL_TRANSFERS=ON); TOOLS="curl ours ours2" picks the tools. The tools take turns run
 # by run, so that a change of load on the machine falls on all of them alike. SAMPLES=1 prints
-# every run's figures besides the medians.
+# every run's figures besides the medians; STRACE=1 runs every tool under `strace -f -c` and
+# prints the counts of the last run.
 # Everything (nginx, served and downloaded files) lives in one temporary folder that is removed
 # on exit; the downloads are deleted after every run.
 set -euo pipefail
@@ -106,8 +107,12 @@ measure() {  # tool concurrency -> "wall cpu maxrss_kib"
         aria2c) cmd=(aria2c --quiet=true -j "$c" -x1 --file-allocation=none --allow-overwrite=true
                      --auto-file-renaming=false -d "$work/out" -i "$work/list-aria") ;;
     esac
+    # STRACE=1: system calls counted instead (the times are then the traced ones, not to compare).
+    [ -n "${STRACE:-}" ] && cmd=(strace -f -c -o "$work/strace-$tool" "${cmd[@]}")
     /usr/bin/time -f "%e %U %S %M" -o "$work/time" "${cmd[@]}" > "$work/tool.log" 2>&1 \
         || { echo "$tool failed:" >&2; tail -5 "$work/tool.log" >&2; return 1; }
+    # The driver's own figure (transfers only, without the process start and end).
+    [ "$tool" = ours ] || [ "$tool" = ours2 ] && tail -n 1 "$work/tool.log" >> "$work/log-$tool"
     awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time"
 }
 
@@ -138,7 +143,13 @@ for sc in "${scenarios[@]}"; do
             printf "%-10s %-7s %9.2f %9.2f %10.1f %7.2f %7.2f %7.2f\n", sc, t, w, u, m / 1024, w / cw, (cu > 0 ? u / cu : 0), m / cm }'
     done
     if [ -n "${SAMPLES:-}" ]; then   # every run, in the order taken: wall cpu peak_KiB
-        for tool in "${tools[@]}"; do echo "  $tool: $(tr '\n' ';' < "$work/samples-$tool")"; done
+        for tool in "${tools[@]}"; do
+            echo "  $tool: $(tr '\n' ';' < "$work/samples-$tool")"
+            [ -f "$work/log-$tool" ] && { sed 's/^/    /' "$work/log-$tool"; rm -f "$work/log-$tool"; }
+        done
+    fi
+    if [ -n "${STRACE:-}" ]; then   # the last run's counts per tool
+        for tool in "${tools[@]}"; do echo "  strace -f -c, $tool:"; head -n 12 "$work/strace-$tool"; tail -n 1 "$work/strace-$tool"; done
     fi
     # The served files of this scenario are not needed any more.
     rm -f "$work/www"/f"$mib"-*.bin "$work/www/src-$mib"
