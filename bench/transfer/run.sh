@@ -6,8 +6,8 @@
 #   bench/transfer/run.sh BENCH_TRANSFER_BINARY [RUNS] [SCENARIO...]
 #
 # Scenarios are COUNTxSIZE_MIB@CONCURRENCY; the default is the set of the README.
-# SECOND=<another bench_transfer> adds it as the tool "ours2" (a build with other options, e.g.
-# -DVORNA_CURL_TRANSFERS=ON); TOOLS="curl ours ours2" picks the tools. The tools take turns run
+# SECOND=<another bench_transfer> adds it as the tool "ours2" (a build of another commit or with
+# other options); TOOLS="curl ours ours2" picks the tools. The tools take turns run
 # by run, so that a change of load on the machine falls on all of them alike. SAMPLES=1 prints
 # every run's figures besides the medians; STRACE=1 runs every tool under `strace -f -c` and
 # prints the counts of the last run.

@@ -48,11 +48,7 @@ void forEachManager(const std::function<void(QNetworkAccessManager*)>& f)
 
 QNetworkAccessManager* NetworkAccess::create(QObject* parent)
 {
-    return adopt(new QNetworkAccessManager(parent));
-}
-
-QNetworkAccessManager* NetworkAccess::adopt(QNetworkAccessManager* manager)
-{
+    auto* manager = new QNetworkAccessManager(parent);
     apply(manager);
     auto& managers = policy().managers;
     managers.removeAll(QPointer<QNetworkAccessManager>());
