@@ -211,7 +211,7 @@ private:
                 } else {
                     status = 206;
                     start = a;
-                    end = b;
+                    end = response_.rangeLimit ? std::min(b, a + std::max<qint64>(*response_.rangeLimit, 1) - 1) : b;
                     const qint64 shownStart = response_.contentRangeStart.value_or(start);
                     const qint64 shownEnd = shownStart + (end - start);
                     headers.emplaceBack("Content-Range", "bytes " + QByteArray::number(shownStart) + "-"

@@ -34,6 +34,8 @@ struct HttpResponse {
     std::optional<qint64> announcedLength;   // Content-Length to announce instead of the real one
     bool omitContentLength = false;          // no Content-Length; the connection closes after the body
     std::optional<qint64> contentRangeStart; // lie about the start in Content-Range
+    std::optional<qint64> rangeLimit;        // a ranged GET gets at most this many bytes: a 206
+                                             // whose Content-Range honestly ends before the end asked for
     qint64 dropAfter = -1;                   // close the connection after this many body bytes
     qint64 stallAfter = -1;                  // after this many body bytes send nothing more, and
                                              // keep the connection open (a server that hangs)
