@@ -89,9 +89,8 @@ DownloadServiceImpl::~DownloadServiceImpl()
 
 void DownloadServiceImpl::onInit()
 {
-    int n = 2;
-    if (Settings* s = settingsRecord(); s && s->simultaneousDownload)
-        n = *s->simultaneousDownload;
+    const Settings* s = settingsRecord();
+    const int n = s ? s->simultaneousDownloads() : Settings::defaultSimultaneousDownloads;
     manager_->setMaxConcurrentDownloads(n);
     setConcurrentDownloads(n);
     connect(manager_, &DownloadManager::taskStarted, this, &DownloadServiceImpl::downloadStateChanged);

@@ -198,6 +198,12 @@ Settings Settings::fromJson(const QString& text, QStringList* ignored)
     return fromMap(parsed, ignored);
 }
 
+int Settings::simultaneousDownloads() const
+{
+    const int n = simultaneousDownload.value_or(defaultSimultaneousDownloads);
+    return n >= 1 && n <= maxSimultaneousDownloads ? n : defaultSimultaneousDownloads;
+}
+
 bool Settings::isKnownThemeMode() const
 {
     if (!thememode || thememode->isEmpty())

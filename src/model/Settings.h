@@ -87,6 +87,12 @@ public:
     // Switches the running interface and stores the choice (the caller saves).
     void setThemeMode(ThemeMode mode);
 
+    // The stored number of simultaneous downloads where it is one the program offers (1 to 5),
+    // else the default of 2: a hand-edited 0 would otherwise stop every download for good.
+    int simultaneousDownloads() const;
+    static constexpr int defaultSimultaneousDownloads = 2;
+    static constexpr int maxSimultaneousDownloads = 5;
+
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

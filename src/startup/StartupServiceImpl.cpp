@@ -77,9 +77,8 @@ QCoro::Task<bool> StartupServiceImpl::startupCheck()
         settings = co_await database_->getSettings();
     // The download service was built before the settings had been read, with the default number
     // of simultaneous downloads: the saved number applies from here on.
-    if (settings->simultaneousDownload && *settings->simultaneousDownload > 0 &&
-        *settings->simultaneousDownload != downloads_->concurrentDownloads())
-        downloads_->updateConcurrentDl(*settings->simultaneousDownload);
+    if (settings->simultaneousDownloads() != downloads_->concurrentDownloads())
+        downloads_->updateConcurrentDl(settings->simultaneousDownloads());
     if (settings->lastToken && !settings->lastToken->isEmpty()) {
         pendingToken = *settings->lastToken;
         settings->lastToken.reset();

@@ -255,6 +255,30 @@ private slots:
         QCOMPARE(env.settings->simultaneousDownload.value_or(0), 3);
     }
 
+    // A hand-edited limit outside what the program offers runs at the default: 0 would stop
+    // every download for good, 9 would open more connections than a user can choose.
+    void storedLimitOutsideTheChoices_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("applied");
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("5") << 5 << 5;
+        QTest::newRow("0") << 0 << 2;
+        QTest::newRow("-3") << -3 << 2;
+        QTest::newRow("9") << 9 << 2;
+    }
+
+    void storedLimitOutsideTheChoices()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, applied);
+        DownloadEnv env(QStringLiteral("limit"), stored);
+        QCOMPARE(env.service->concurrentDownloads(), applied);
+        QCOMPARE(env.service->downloadManager()->maxConcurrentDownloads(), applied);
+        // Read, never rewritten: the stored value stays until the user picks one.
+        QCOMPARE(env.settings->simultaneousDownload.value_or(-99), stored);
+    }
+
     void goodieJobs()
     {
         DownloadEnv env(QStringLiteral("goodies"));

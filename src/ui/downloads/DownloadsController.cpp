@@ -92,7 +92,7 @@ void DownloadsController::setBusy(bool busy)
 void DownloadsController::onInit()
 {
     const Settings* settings = database_ ? database_->settings() : nullptr;
-    const int stored = settings ? settings->simultaneousDownload.value_or(2) : 2;
+    const int stored = settings ? settings->simultaneousDownloads() : Settings::defaultSimultaneousDownloads;
     if (stored != concurrentDownloads_) {
         concurrentDownloads_ = stored;
         emit concurrentDownloadsChanged();

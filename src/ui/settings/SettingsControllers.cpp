@@ -411,9 +411,8 @@ SettingsNetworkController::SettingsNetworkController(QObject* parent)
 void SettingsNetworkController::onInit()
 {
     const Settings* s = settings();
-    const int stored = s ? s->simultaneousDownload.value_or(2) : 2;
     // Outside 1..5 no button could show it: the default is shown, and stored only on a click.
-    simultaneousDownloads_ = stored >= 1 && stored <= 5 ? stored : 2;
+    simultaneousDownloads_ = s ? s->simultaneousDownloads() : Settings::defaultSimultaneousDownloads;
     emit simultaneousDownloadsChanged();
     if (s) {
         useProxy_ = s->useProxy.value_or(false);
