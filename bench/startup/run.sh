@@ -51,14 +51,25 @@ import os, statistics, subprocess, sys, time
 
 build, runs, where, priority, keyring = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5]
 
+TICKS = os.sysconf("SC_CLK_TCK")
+
+# User and system time of the whole process (all its threads) so far: steadier than wall time
+# when other work shares the machine.
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
 def measure(cmd, marker):
     start = time.monotonic()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                          preexec_fn=lambda: os.nice(priority))
     elapsed = None
+    cpu = 0.0
     for line in p.stdout:
         if marker in line:
             elapsed = time.monotonic() - start
+            cpu = cpu_seconds(p.pid)
             break
     time.sleep(2)  # idle
     rss = 0
@@ -73,7 +84,7 @@ def measure(cmd, marker):
         p.kill()
     if elapsed is None:
         raise SystemExit(f"{cmd[0]} never printed {marker!r}")
-    return elapsed, rss
+    return elapsed, rss, cpu
 
 ours = [f"{build}/src/vorna-downloader"]
 bare = [f"{build}/bench/startup/bench_bare_window"]
@@ -85,14 +96,18 @@ for _ in range(runs):
 load = os.getloadavg()[0]
 print(f"{runs} runs each, {where}, priority {priority}, Secret Service {'up' if keyring == '1' else 'absent'}, "
       f"load average {load:.1f}, medians")
-print(f"| program | first frame (ms) | idle RSS (MiB) |")
-print(f"|---|---|---|")
+print(f"| program | first frame (ms) | CPU to first frame (ms) | idle RSS (MiB) |")
+print(f"|---|---:|---:|---:|")
 med = {}
+cpu = {}
 for name, values in rows.items():
     t = statistics.median(v[0] for v in values) * 1000
+    c = statistics.median(v[2] for v in values) * 1000
     m = statistics.median(v[1] for v in values)
     med[name] = t
-    print(f"| {name} | {t:.0f} | {m:.1f} |")
+    cpu[name] = c
+    print(f"| {name} | {t:.0f} | {c:.0f} | {m:.1f} |")
 ratio = med["vorna-downloader (home shell)"] / med["bare Qt Quick window"]
-print(f"ratio: {ratio:.2f} x the bare window (goal: at most 1.5 x)")
+print(f"ratio: {ratio:.2f} x the bare window (goal: at most 1.5 x); CPU "
+      f"{cpu['vorna-downloader (home shell)'] / cpu['bare Qt Quick window']:.2f} x")
 PY

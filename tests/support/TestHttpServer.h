@@ -5,10 +5,12 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vorna::test {
@@ -55,10 +57,18 @@ class TestHttpServer : public QObject {
     Q_OBJECT
 public:
     explicit TestHttpServer(QObject* parent = nullptr);
+    // The same over TLS: every connection starts with a handshake presenting the certificate
+    // and key of `tls` (see TestCertificates); requests are answered once it has completed.
+    explicit TestHttpServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~TestHttpServer() override;
 
     quint16 port() const;
-    QString url(const QString& path = {}) const;   // "http://127.0.0.1:<port>" + path
+    bool isTls() const { return tls_; }
+    QString url(const QString& path = {}) const;   // "http(s)://127.0.0.1:<port>" + path
+
+    // Errors seen on connections whose TLS handshake had not completed (the client refused the
+    // certificate, say); more than zero when any handshake failed.
+    int failedHandshakes() const { return failedHandshakes_; }
 
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
     void route(const QByteArray& path, Handler handler);      // exact path match, query ignored
@@ -88,10 +98,14 @@ private:
     friend class Connection;
     HttpResponse answer(const HttpRequest& request);
 
-    QTcpServer server_;
+    void listen();
+
+    std::unique_ptr<QTcpServer> server_;
+    bool tls_ = false;
     QMap<QByteArray, Handler> routes_;
     QList<HttpRequest> requests_;
     int accepted_ = 0;
+    int failedHandshakes_ = 0;
 };
 
 // A port on 127.0.0.1 where connecting never completes: the socket listens with the smallest
