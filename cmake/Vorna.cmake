@@ -35,6 +35,11 @@ function(vorna_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if(VORNA_SANITIZE)
+    # Instrumented, our code runs two to three times slower, and each test program (some hundred
+    # megabytes) takes seconds to load on a busy machine: the same work gets more time.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"

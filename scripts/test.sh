@@ -34,6 +34,12 @@ if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export LSAN_OPTIONS="suppressions=$build/sanitizers/leak.supp:print_suppressions=0"
   export UBSAN_OPTIONS="suppressions=$build/sanitizers/ubsan.supp:print_stacktrace=1:halt_on_error=1:abort_on_error=1"
+  # The sanitizer prints the stack of its report itself; QtTest's own dump would attach gdb to the
+  # aborting test, which takes tens of seconds on a busy machine and turns a report into a time-out.
+  export QTEST_DISABLE_STACK_DUMP=1
+  # The Windows check cross-builds with mingw-w64 and runs under wine: none of it is the code
+  # built here, and the normal suite runs it already.
+  set -- -LE windows "$@"
 else
   build="${VORNA_BUILD_DIR:-$root/build}"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

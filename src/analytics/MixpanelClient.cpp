@@ -21,6 +21,17 @@ MixpanelClient::MixpanelClient(QString token, QUrl endpoint, ErrorCallback onErr
 {
 }
 
+MixpanelClient::~MixpanelClient()
+{
+    // An event still under way waits for its reply's `finished`, which a reply deleted together
+    // with the network access never sends: its coroutine would stay suspended, and its frame
+    // allocated, for good. Aborting finishes the replies while the client is still whole.
+    closing_ = true;
+    const auto replies = network_->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
 QByteArray MixpanelClient::encode(const QString& event, Json properties) const
 {
     properties["token"] = token_.toStdString();
@@ -52,7 +63,7 @@ QCoro::Task<bool> MixpanelClient::track(QString event, Json properties)
     const ErrorCallback onError = onError_;
     QPointer<QNetworkReply> reply = network_->post(request, encode(event, std::move(properties)));
     co_await reply.data();
-    if (!reply)  // the client went away with its network access
+    if (!reply || closing_)  // the client is going away
         co_return false;
 
     QString error;

@@ -22,6 +22,7 @@ public:
     using ErrorCallback = std::function<void(const QString& error)>;
 
     MixpanelClient(QString token, QUrl endpoint, ErrorCallback onError, QObject* parent = nullptr);
+    ~MixpanelClient() override;
 
     // The same for every installation, so that no user identity leaves the machine.
     static QString distinctId() { return QStringLiteral("Unknown"); }
@@ -38,6 +39,7 @@ private:
     QUrl endpoint_;
     ErrorCallback onError_;
     QNetworkAccessManager* network_;
+    bool closing_ = false;   // events still under way end without a word
 };
 
 }  // namespace vorna

@@ -173,9 +173,12 @@ void DownloadTask::report(DownloadState state)
 void DownloadTask::publishProgress(double value, const ProgressCallback& onProgress)
 {
     progress_ = value;
-    emit progressChanged(value);
+    // A listener of the signal may pause or cancel, which aborts the reply and so ends the attempt
+    // at once, together with the coroutine frame that holds onProgress: the callback goes first,
+    // and nothing of the attempt is touched once the signal is out.
     if (onProgress)
         onProgress(value);
+    emit progressChanged(value);
 }
 
 void DownloadTask::abortTransfer()

@@ -60,6 +60,20 @@ void copyReplacing(const QString& from, const QString& to)
         fail(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
 }
 
+// The end of a tool's start, as a signal of our own: QProcess's `started` and `stateChanged` are
+// private signals, whose last argument a queued connection (QCoro's) delivers as a null reference.
+class StartOutcome : public QObject {
+    Q_OBJECT
+public:
+    explicit StartOutcome(QProcess* process)
+    {
+        connect(process, &QProcess::started, this, &StartOutcome::decided);
+        connect(process, &QProcess::errorOccurred, this, &StartOutcome::decided);
+    }
+signals:
+    void decided();
+};
+
 }  // namespace
 
 TagManagerServiceImpl::TagManagerServiceImpl(QObject* parent)
@@ -212,11 +226,12 @@ QCoro::Task<bool> TagManagerServiceImpl::writeTags(TagValues values)
         QStringList arguments;
         arguments << QStringLiteral("--config") << tagName << fileName;
         toolStarted = true;
+        StartOutcome outcome(&process);
         process.start(toolPath, arguments);
-        // Awaits the next state change rather than QCoro's start(), which notices a failed start
-        // only after its time-out.
+        // Awaits the outcome of the start rather than QCoro's start(), which notices a failed
+        // start only after its time-out.
         if (process.state() == QProcess::Starting)
-            co_await qCoro(&process, &QProcess::stateChanged);
+            co_await qCoro(&outcome, &StartOutcome::decided);
         if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
             fail(QStringLiteral("Cannot start %1: %2").arg(toolPath, process.errorString()));
         // Tagging rewrites the whole file for some containers, so no time limit: the tool ends
@@ -254,3 +269,5 @@ QCoro::Task<bool> TagManagerServiceImpl::writeTags(TagValues values)
 }
 
 }  // namespace vorna
+
+#include "TagManagerServiceImpl.moc"

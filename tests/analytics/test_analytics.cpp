@@ -1,4 +1,5 @@
 #include "analytics/AnalitycsServiceImpl.h"
+#include "analytics/MixpanelClient.h"
 
 #include "core/Deployment.h"
 #include "core/Globals.h"
@@ -250,6 +251,25 @@ private slots:
             QVERIFY2(line.contains("### MixpanelError: " + reason), qPrintable(line));
         if (!refused)
             QCOMPARE(server_->requestCount("/track"), 2);  // no retry
+    }
+
+    // A client that goes (at the end of the program) while an event is under way ends that event
+    // quietly; its coroutine must not wait for an answer that can no longer come.
+    void eventUnderWayEndsWithTheClient()
+    {
+        HttpResponse slow = HttpResponse::json(answer_);
+        slow.delayMs = 60000;
+        server_->serve("/track", slow);
+        QStringList errors;
+        auto* client = new MixpanelClient("test-token", QUrl(server_->url("/track")),
+                                          [&](const QString& error) { errors << error; });
+        QCoro::Task<bool> sent = client->track("Downloaded Content", MixpanelClient::Json::object());
+        QTRY_COMPARE_WITH_TIMEOUT(server_->requestCount("/track"), 1, 10000);
+        QVERIFY(!sent.isReady());
+        delete client;
+        QVERIFY(sent.isReady());
+        QCOMPARE(QCoro::waitFor(sent), false);
+        QCOMPARE(errors, QStringList());
     }
 
     void downloadStepRecords_data()

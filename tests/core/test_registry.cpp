@@ -29,6 +29,8 @@ private slots:
         Registry::instance().clear();
         g_events.clear();
     }
+    // The registry is process-wide: what the last test built goes, as the program's exit does it.
+    void cleanupTestCase() { Registry::instance().clear(); }
 
     void buildsLazilyOnceAndStartsIt()
     {
