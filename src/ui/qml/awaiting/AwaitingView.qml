@@ -116,6 +116,7 @@ Item {
                 }
                 Button {
                     id: browse
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "browseButton"
                     anchors.right: parent.right
                     anchors.rightMargin: 4
@@ -292,6 +293,7 @@ Item {
 
         Button {
             id: addButton
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "addToQueueButton"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 30

@@ -5,6 +5,7 @@ import Vorna
 // The theme's outlined button: a frame and a label in `btnText`, with an optional picture.
 Button {
     id: control
+    Accessible.onPressAction: if (enabled) clicked()
     property string pictureName
 
     implicitHeight: 40

@@ -82,6 +82,7 @@ Rectangle {
                 }
                 AbstractButton {
                     id: sort
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "sortButton"
                     width: 24
                     height: 24
@@ -226,6 +227,7 @@ Rectangle {
                 model: 5
                 AbstractButton {
                     id: limit
+                    Accessible.onPressAction: if (enabled) clicked()
                     required property int index
                     readonly property int number: index + 1
                     readonly property bool selected: page.controller.concurrentDownloads === number
