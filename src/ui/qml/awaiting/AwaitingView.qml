@@ -203,6 +203,9 @@ Item {
         ListView {
             id: albums
             objectName: "albumList"
+            // No current row: a current item that the list keeps in view repositions it on every
+            // frame while rows are narrower than the list, so the window never stops drawing.
+            currentIndex: -1
             anchors.top: listHeader.bottom
             anchors.topMargin: 10
             anchors.left: listHeader.left

@@ -139,6 +139,9 @@ Rectangle {
             clip: true
             spacing: 10
             reuseItems: false
+            // No current row: a current item that the list keeps in view repositions it on every
+            // frame while rows are narrower than the list, so the window never stops drawing.
+            currentIndex: -1
             boundsBehavior: Flickable.StopAtBounds
             model: page.controller.albums
             ScrollBar.vertical: ScrollBar { objectName: "albumScrollBar" }
