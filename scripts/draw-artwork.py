@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the interface's line icons as filled outlines, and the theme preview cards.
+"""Draws the interface's line icons as filled outlines.
 
 The window tints these pictures by using them as masks, so every icon is one black shape on a
 24 x 24 grid: strokes are turned into outlines here instead of relying on stroke rendering, which
 differs between renderers at small sizes. All outer contours wind the same way so that one path with
 the default non-zero rule unites them; holes wind the other way.
 
-The mark, the logos and the check badge are drawn by hand in their SVG files.
+The mark, the logos and the check badge are drawn by hand in their SVG files; the theme cards'
+pictures are screens of the window itself (scripts/theme-cards.sh).
 
 Run: python3 scripts/draw-artwork.py [name...]  (rewrites resources/images/<name>.svg)
 """
@@ -184,84 +185,12 @@ ICONS = {
 }
 
 
-# The two palettes of the window, as far as the preview cards show them.
-LIGHT = dict(background="#F3F3F3", bar="#FFFFFF", border="#C8C8C8", row="#FFFFFF", ink="#000000",
-             ink2="#939393", selected="#000000", selectedIcon="#FFFFFF", track="#E6E6E6")
-DARK = dict(background="#333333", bar="#181818", border="#262626", row="#141414", ink="#FFFFFF",
-            ink2="#939393", selected="#FFFFFF", selectedIcon="#000000", track="#3D3D3D")
-COVERS = ["#2B8CFF", "#EE8C36", "#7A5CE0", "#2FB489"]
-PROGRESS = [1.0, 0.6, 0.25, 0.0]
-
-
-def window_sketch(c):
-    """Our window in miniature, 200 x 125: title bar, side menu and a list of album rows."""
-    e = []
-    add = e.append
-    add(f'<rect width="200" height="125" fill="{c["background"]}"/>')
-    # Side menu with the queue button selected and the settings button beside it.
-    add(f'<rect x="0" y="24" width="28" height="101" fill="{c["bar"]}"/>')
-    add(f'<rect x="27.5" y="24" width="0.5" height="101" fill="{c["border"]}"/>')
-    add(f'<rect x="7" y="34" width="14" height="14" rx="2" fill="{c["selected"]}"/>')
-    for i, w in enumerate((7, 7, 4)):
-        add(f'<rect x="10" y="{37.5 + i * 2.5}" width="{w}" height="1.2" rx="0.6" fill="{c["selectedIcon"]}"/>')
-    add(f'<rect x="7.25" y="56.25" width="13.5" height="13.5" rx="2" fill="{c["selectedIcon"]}" '
-        f'stroke="{c["border"]}" stroke-width="0.5"/>')
-    add(f'<circle cx="14" cy="63" r="3" fill="none" stroke="{c["selected"]}" stroke-width="1.4"/>')
-    # Title bar: the mark, the page title and the window buttons.
-    add(f'<rect x="0" y="0" width="200" height="24" fill="{c["bar"]}"/>')
-    add(f'<rect x="0" y="23.5" width="200" height="0.5" fill="{c["border"]}"/>')
-    add(f'<rect x="27.5" y="0" width="0.5" height="24" fill="{c["border"]}"/>')
-    add('<rect x="8" y="6" width="12" height="12" rx="2.8" fill="#1673EA"/>')
-    add('<path d="M10.9 9.3 L14 13.6 L17.1 9.3 M11.4 15.6 H16.6" fill="none" stroke="#FFFFFF" '
-        'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>')
-    add(f'<rect x="36" y="7" width="50" height="4.5" rx="2.25" fill="{c["ink"]}"/>')
-    add(f'<rect x="36" y="14.5" width="76" height="2.5" rx="1.25" fill="{c["ink2"]}"/>')
-    add(f'<path d="M170 12 H175 M181 9.5 H186 V14.5 H181 Z M192 9.5 L197 14.5 M197 9.5 L192 14.5" fill="none" '
-        f'stroke="{c["ink2"]}" stroke-width="0.8"/>')
-    # Column titles, then the albums with their progress.
-    add(f'<rect x="38" y="31" width="22" height="2.5" rx="1.25" fill="{c["ink2"]}"/>')
-    add(f'<rect x="126" y="31" width="14" height="2.5" rx="1.25" fill="{c["ink2"]}"/>')
-    add(f'<rect x="160" y="31" width="18" height="2.5" rx="1.25" fill="{c["ink2"]}"/>')
-    for i in range(4):
-        y = 38 + i * 21.5
-        add(f'<rect x="34.25" y="{y + 0.25}" width="159.5" height="17.5" rx="3" fill="{c["row"]}" '
-            f'stroke="{c["border"]}" stroke-width="0.5"/>')
-        add(f'<rect x="38" y="{y + 3}" width="12" height="12" rx="1.5" fill="{COVERS[i]}"/>')
-        add(f'<rect x="54" y="{y + 4.5}" width="{46 - i * 6}" height="3" rx="1.5" fill="{c["ink"]}"/>')
-        add(f'<rect x="54" y="{y + 10.5}" width="{30 + i * 3}" height="2.2" rx="1.1" fill="{c["ink2"]}"/>')
-        add(f'<rect x="126" y="{y + 7.5}" width="12" height="2.2" rx="1.1" fill="{c["ink2"]}"/>')
-        add(f'<rect x="160" y="{y + 7.4}" width="28" height="2.4" rx="1.2" fill="{c["track"]}"/>')
-        if PROGRESS[i] > 0:
-            add(f'<rect x="160" y="{y + 7.4}" width="{28 * PROGRESS[i]:.1f}" height="2.4" rx="1.2" fill="#0070EF"/>')
-    return "\n  ".join(e)
-
-
-def card(body, note):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="125" viewBox="0 0 200 125">\n'
-            f'  <!-- {note} -->\n  {body}\n</svg>\n')
-
-
-CARDS = {
-    "light_mode": lambda: card(window_sketch(LIGHT), "The window in the light palette."),
-    "dark_mode": lambda: card(window_sketch(DARK), "The window in the dark palette."),
-    # Following the system: the light window with the dark one over its lower right half.
-    "system_mode": lambda: card(
-        window_sketch(LIGHT)
-        + '\n  <clipPath id="lowerRight"><path d="M200 0 V125 H0 Z"/></clipPath>\n'
-        + '  <g clip-path="url(#lowerRight)">\n  ' + window_sketch(DARK) + '\n  </g>',
-        "The window half in the light palette, half in the dark one."),
-}
-
-
 def main():
-    names = sys.argv[1:] or sorted(ICONS) + sorted(CARDS)
+    names = sys.argv[1:] or sorted(ICONS)
     for name in names:
-        if name in CARDS:
-            svg = CARDS[name]()
-        else:
-            d = " ".join(ICONS[name])
-            svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n'
-                   f'  <path fill="#000000" d="{d}"/>\n</svg>\n')
+        d = " ".join(ICONS[name])
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n'
+               f'  <path fill="#000000" d="{d}"/>\n</svg>\n')
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(svg)
 

@@ -42,6 +42,8 @@ start_store "$work/store"
 start_store "$work/store-update" --feed-version 9.9.9
 # A store whose files come slowly, for a queue caught while it downloads.
 start_store "$work/store-slow" --throttle 4096:50
+# A store whose FFmpeg archive takes seconds, so that the first start stays on the splash screen.
+start_store "$work/store-slow-ffmpeg" --ffmpeg-throttle 4096:50
 unset QT_QPA_PLATFORM
 
 # Waits until the program's log has a line with $2 (at most $3 seconds).
@@ -126,13 +128,17 @@ for variant in "en US en" "ja JP ja"; do
   for palette in light dark; do
     name="$tag-$palette"
     echo "$name"
-    deployment="$work/store.json"
-    # The splash screen (FFmpeg is fetched at the first start, which keeps it up a while), then
-    # the home shell.
-    run "$language" "$country" "$palette" "$name"
-    wait_for "$work/$name.log" "Route /splash" 60
+    # The splash screen: FFmpeg is fetched at the first start, slowly here, which keeps the
+    # splash up for the picture.
+    deployment="$work/store-slow-ffmpeg.json"
+    run "$language" "$country" "$palette" "$name-splash"
+    wait_for "$work/$name-splash.log" "Downloading FFmpeg" 60
     sleep 0.7
     grab "$name-splash"
+    stop
+    # The home shell.
+    deployment="$work/store.json"
+    run "$language" "$country" "$palette" "$name"
     wait_for "$work/$name.log" "Home shell drawn" 180
     sleep 1
     grab "$name-home"

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # Start-up time: process start to the first frame of the home shell (empty queue, demo store),
 # beside a Qt Quick program that opens one window. Medians of RUNS runs each, and the resident
-# memory of each once idle. Under Xvfb when it is installed, else offscreen.
+# memory of each once idle. Under Xvfb when it is installed, else offscreen, and inside one private
+# D-Bus session with a running Secret Service, as on a desktop: the program reads the proxy password
+# from it at every start, and a keyring daemon started on demand for each run would be measured too.
+# Both programs run at the same raised priority when the script may raise it, so that other work on
+# the machine stretches them less.
 # Usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+if [ -z "${VORNA_BENCH_SESSION:-}" ]; then
+  export VORNA_BENCH_SESSION=1
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 build="${1:-$root/build}"
 runs="${2:-7}"
 work="$build/bench-startup"
 rm -rf "$work"; mkdir -p "$work"
 cmake --build "$build" --target vorna-downloader demo-store bench_bare_window >/dev/null
 
+# shellcheck source=scripts/session-keyring.sh
+source "$root/scripts/session-keyring.sh"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; session_keyring_cleanup; }
 trap cleanup EXIT
+priority=0
+if nice -n -10 true 2>/dev/null; then priority=-10; fi
 
 if command -v Xvfb >/dev/null; then
   display=":$((80 + RANDOM % 9))"
@@ -34,18 +46,30 @@ for _ in $(seq 1 600); do grep -q '^ready' "$work/store.out" 2>/dev/null && brea
 export VORNA_DEPLOYMENT="$work/deployment.json"
 export XDG_DATA_HOME="$work/data"
 
-nice python3 - "$build" "$runs" "$where" <<'PY'
+python3 - "$build" "$runs" "$where" "$priority" "$VORNA_SECRET_SERVICE" <<'PY'
 import os, statistics, subprocess, sys, time
 
-build, runs, where = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+build, runs, where, priority, keyring = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5]
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+# User and system time of the whole process (all its threads) so far: steadier than wall time
+# when other work shares the machine.
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
 
 def measure(cmd, marker):
     start = time.monotonic()
-    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                         preexec_fn=lambda: os.nice(priority))
     elapsed = None
+    cpu = 0.0
     for line in p.stdout:
         if marker in line:
             elapsed = time.monotonic() - start
+            cpu = cpu_seconds(p.pid)
             break
     time.sleep(2)  # idle
     rss = 0
@@ -60,7 +84,7 @@ def measure(cmd, marker):
         p.kill()
     if elapsed is None:
         raise SystemExit(f"{cmd[0]} never printed {marker!r}")
-    return elapsed, rss
+    return elapsed, rss, cpu
 
 ours = [f"{build}/src/vorna-downloader"]
 bare = [f"{build}/bench/startup/bench_bare_window"]
@@ -69,15 +93,21 @@ rows = {"vorna-downloader (home shell)": [], "bare Qt Quick window": []}
 for _ in range(runs):
     rows["vorna-downloader (home shell)"].append(measure(ours, "Home shell drawn"))
     rows["bare Qt Quick window"].append(measure(bare, "first frame"))
-print(f"{runs} runs each, {where}, medians")
-print(f"| program | first frame (ms) | idle RSS (MiB) |")
-print(f"|---|---|---|")
+load = os.getloadavg()[0]
+print(f"{runs} runs each, {where}, priority {priority}, Secret Service {'up' if keyring == '1' else 'absent'}, "
+      f"load average {load:.1f}, medians")
+print(f"| program | first frame (ms) | CPU to first frame (ms) | idle RSS (MiB) |")
+print(f"|---|---:|---:|---:|")
 med = {}
+cpu = {}
 for name, values in rows.items():
     t = statistics.median(v[0] for v in values) * 1000
+    c = statistics.median(v[2] for v in values) * 1000
     m = statistics.median(v[1] for v in values)
     med[name] = t
-    print(f"| {name} | {t:.0f} | {m:.1f} |")
+    cpu[name] = c
+    print(f"| {name} | {t:.0f} | {c:.0f} | {m:.1f} |")
 ratio = med["vorna-downloader (home shell)"] / med["bare Qt Quick window"]
-print(f"ratio: {ratio:.2f} x the bare window (goal: at most 1.5 x)")
+print(f"ratio: {ratio:.2f} x the bare window (goal: at most 1.5 x); CPU "
+      f"{cpu['vorna-downloader (home shell)'] / cpu['bare Qt Quick window']:.2f} x")
 PY

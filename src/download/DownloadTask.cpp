@@ -451,8 +451,19 @@ QCoro::Task<DownloadTask::Outcome> DownloadTask::resumeAttempt(quint64 attempt, 
     if (wholeFile)
         totalLength_ = wholeLength;
 
+    // A 206 may cover less than the rest that was asked for (its Content-Range ends early, or its
+    // body does): the answer was whole, but the file is not. Only a file of the expected size
+    // takes its final name; a shorter one stays partial, and the retry resumes from its end.
+    const qint64 expected = wholeLength.value_or(total);
+    const qint64 size = QFileInfo(partial).size();
+    if (size != expected) {
+        log_->error("Resuming the download failed: {} bytes of {} received", size, expected);
+        report(DownloadState::failed);
+        co_return Outcome::done;
+    }
+
     QString error;
-    if (QFileInfo::exists(partial) && !replaceFile(partial, job_->path, &error)) {
+    if (!replaceFile(partial, job_->path, &error)) {
         log_->error("Resuming the download failed: cannot rename {}: {}", partial, error);
         report(DownloadState::failed);
         co_return Outcome::done;

@@ -6,6 +6,13 @@
 #include "model/ModelError.h"
 #include "model/ModelJson.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
+
 namespace vorna {
 
 using Json = nlohmann::ordered_json;
@@ -90,6 +97,74 @@ Json parseTexts(const std::string& text)
     return parseUtf8(text);
 }
 
+AlbumPtr albumFromElement(const Json& element)
+{
+    if (!element.is_string())
+        throw ModelError(std::string("expected album text, got ") + element.type_name());
+    return AlbumModel::fromMap(parseUtf8(element.get_ref<const std::string&>()));
+}
+
+// Below this many albums a thread costs more than it saves.
+constexpr std::size_t kAlbumsPerThread = 32;
+
+// Every album is a text of its own, and with a long history reading them is most of the start:
+// they are read side by side, a contiguous share each. Errors are what reading them in order
+// gives: the first bad album by position, named as readList names it.
+QList<AlbumPtr> readAlbums(const Json& array)
+{
+    const std::size_t count = array.size();
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), count / kAlbumsPerThread);
+    if (threads < 2)
+        return json::readList<ModelError, AlbumPtr>(array, "albums", albumFromElement);
+
+    std::vector<AlbumPtr> albums(count);
+    struct Share {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t failedAt = 0;
+        std::exception_ptr error;
+    };
+    std::vector<Share> shares(threads);
+    for (std::size_t t = 0; t < threads; ++t) {
+        shares[t].begin = count * t / threads;
+        shares[t].end = count * (t + 1) / threads;
+    }
+    const auto read = [&array, &albums](Share& share) {
+        for (std::size_t i = share.begin; i < share.end; ++i) {
+            try {
+                albums[i] = albumFromElement(array[i]);
+            } catch (...) {
+                share.failedAt = i;
+                share.error = std::current_exception();
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(read, std::ref(shares[t]));
+    read(shares[0]);
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (const Share& share : shares) {
+        if (!share.error)
+            continue;
+        try {
+            std::rethrow_exception(share.error);
+        } catch (const ModelError& e) {
+            throw ModelError("albums[" + std::to_string(share.failedAt) + "]." + e.what());
+        }
+    }
+    QList<AlbumPtr> out;
+    out.reserve(qsizetype(count));
+    for (AlbumPtr& album : albums)
+        out.append(std::move(album));
+    return out;
+}
+
 }  // namespace
 
 // The rules of fromStoredText() and toAlbums(), read from the UTF-8 text at every level.
@@ -108,11 +183,7 @@ QList<AlbumPtr> History::albumsFromStoredUtf8(const std::string& stored)
     const Json array = parseTexts(albums->get_ref<const std::string&>());
     if (!array.is_array())
         throw ModelError(std::string("history: \"albums\" is not an array but ") + array.type_name());
-    return json::readList<ModelError, AlbumPtr>(array, "albums", [](const Json& element) {
-        if (!element.is_string())
-            throw ModelError(std::string("expected album text, got ") + element.type_name());
-        return AlbumModel::fromMap(parseUtf8(element.get_ref<const std::string&>()));
-    });
+    return readAlbums(array);
 }
 
 }  // namespace vorna

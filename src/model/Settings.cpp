@@ -141,35 +141,52 @@ QString Settings::toJson() const
     return QString::fromStdString(toMap().dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-Settings Settings::fromMap(const Json& map)
+Settings Settings::fromMap(const Json& map, QStringList* ignored)
 {
     json::requireObject<SettingsError>(map, "settings");
     Settings s;
-    s.settingsVersion = optInt(map, "settingsVersion");
-    s.openWithOS = optBool<SettingsError>(map, "openWithOS");
-    s.thememode = optText<SettingsError>(map, "thememode");
-    s.language = optText<SettingsError>(map, "language");
-    s.country = optText<SettingsError>(map, "country");
-    s.defaultAudioFormat = optText<SettingsError>(map, "defaultAudioFormat");
-    s.storageLocation = optText<SettingsError>(map, "storageLocation");
-    s.directoryStructure = optText<SettingsError>(map, "directoryStructure");
-    s.fileStructure = optText<SettingsError>(map, "fileStructure");
-    s.simultaneousDownload = optInt(map, "simultaneousDownload");
-    s.bandwidthLimit = optText<SettingsError>(map, "bandwidthLimit");
-    s.useProxy = optBool<SettingsError>(map, "useProxy");
-    s.proxyAddress = optText<SettingsError>(map, "proxyAddress");
-    s.proxyPort = optText<SettingsError>(map, "proxyPort");
-    s.proxyType = optText<SettingsError>(map, "proxyType");
-    s.proxyUsername = optText<SettingsError>(map, "proxyUsername");
-    s.proxyPassword = optText<SettingsError>(map, "proxyPassword");
-    s.coverDownload = optBool<SettingsError>(map, "coverDownload");
-    s.goodiesDownload = optBool<SettingsError>(map, "goodiesDownload");
-    s.isFirstLaunch = optBool<SettingsError>(map, "isFirstLaunch");
-    s.lastToken = optText<SettingsError>(map, "lastToken");
+    // Strict by default: the first bad field throws. With `ignored`, a bad field stays empty and
+    // its complaint is collected, so that one value edited by hand costs only itself.
+    const auto read = [&](auto& field, auto reader, const char* key) {
+        if (!ignored) {
+            field = reader(map, key);
+            return;
+        }
+        try {
+            field = reader(map, key);
+        } catch (const SettingsError& e) {
+            field.reset();
+            ignored->append(QString::fromUtf8(e.what()));
+        }
+    };
+    const auto text = [](const Json& m, const char* key) { return optText<SettingsError>(m, key); };
+    const auto flag = [](const Json& m, const char* key) { return optBool<SettingsError>(m, key); };
+    const auto integer = [](const Json& m, const char* key) { return optInt(m, key); };
+    read(s.settingsVersion, integer, "settingsVersion");
+    read(s.openWithOS, flag, "openWithOS");
+    read(s.thememode, text, "thememode");
+    read(s.language, text, "language");
+    read(s.country, text, "country");
+    read(s.defaultAudioFormat, text, "defaultAudioFormat");
+    read(s.storageLocation, text, "storageLocation");
+    read(s.directoryStructure, text, "directoryStructure");
+    read(s.fileStructure, text, "fileStructure");
+    read(s.simultaneousDownload, integer, "simultaneousDownload");
+    read(s.bandwidthLimit, text, "bandwidthLimit");
+    read(s.useProxy, flag, "useProxy");
+    read(s.proxyAddress, text, "proxyAddress");
+    read(s.proxyPort, text, "proxyPort");
+    read(s.proxyType, text, "proxyType");
+    read(s.proxyUsername, text, "proxyUsername");
+    read(s.proxyPassword, text, "proxyPassword");
+    read(s.coverDownload, flag, "coverDownload");
+    read(s.goodiesDownload, flag, "goodiesDownload");
+    read(s.isFirstLaunch, flag, "isFirstLaunch");
+    read(s.lastToken, text, "lastToken");
     return s;
 }
 
-Settings Settings::fromJson(const QString& text)
+Settings Settings::fromJson(const QString& text, QStringList* ignored)
 {
     const QByteArray utf8 = text.toUtf8();
     Json parsed;
@@ -178,7 +195,7 @@ Settings Settings::fromJson(const QString& text)
     } catch (const Json::exception& e) {
         throw SettingsError(std::string("settings: not JSON: ") + e.what());
     }
-    return fromMap(parsed);
+    return fromMap(parsed, ignored);
 }
 
 bool Settings::isKnownThemeMode() const

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -71,9 +72,11 @@ public:
     // All keys in order, empty fields as null.
     Json toMap() const;
     QString toJson() const;
-    // Each key is optional; a present value of the wrong JSON type throws SettingsError.
-    static Settings fromMap(const Json& map);
-    static Settings fromJson(const QString& json);
+    // Each key is optional; a present value of the wrong JSON type throws SettingsError. With
+    // `ignored`, such a field reads as empty instead and its complaint (key and types, never the
+    // value) is appended there; a text that is not a JSON object still throws.
+    static Settings fromMap(const Json& map, QStringList* ignored = nullptr);
+    static Settings fromJson(const QString& json, QStringList* ignored = nullptr);
 
     // Empty gives light. A text that names no theme (say, one written by a newer version) gives
     // system, the choice of a new installation, rather than forcing a look on the user.

@@ -88,10 +88,15 @@ QCoro::Task<Settings*> DatabaseServiceImpl::getSettings()
 {
     QPointer<DatabaseServiceImpl> self(this);
     Settings loaded;
-    if (auto stored = settingsFromStored(store_->read(kSettingsKey)))
+    // A store edited by hand may hold a value of the wrong kind ("three" downloads at once): that
+    // field reads as empty, so its default applies, and the file keeps it until the next save.
+    QStringList ignored;
+    if (auto stored = settingsFromStored(store_->read(kSettingsKey), &ignored))
         loaded = std::move(*stored);
     else
         loaded = getDefaultSettings();
+    for (const QString& complaint : std::as_const(ignored))
+        log_->warn("Stored setting ignored, its default applies: {}", complaint);
 
     // The password lives in the credential storage; a value still in the file (written before
     // that) wins for now and moves there at the next save.
@@ -213,13 +218,18 @@ void DatabaseServiceImpl::_keepPasswordForThisRun(const QString& reason)
                          QStringLiteral("CredentialStorageError"), reason));
 }
 
-std::optional<Settings> DatabaseServiceImpl::settingsFromStored(const std::optional<Json>& stored)
+std::optional<Settings> DatabaseServiceImpl::settingsFromStored(const std::optional<Json>& stored,
+                                                                QStringList* ignored)
 {
     if (!stored || stored->is_null())
         return std::nullopt;
     if (!stored->is_string())
         throw SettingsError(std::string("settings: expected text, got ") + stored->type_name());
-    return Settings::fromJson(QString::fromStdString(stored->get<std::string>()));
+    QStringList complaints;
+    Settings read = Settings::fromJson(QString::fromStdString(stored->get<std::string>()), &complaints);
+    if (ignored)
+        *ignored += complaints;
+    return read;
 }
 
 QList<AlbumPtr> DatabaseServiceImpl::historyFromStored(const std::optional<Json>& stored)

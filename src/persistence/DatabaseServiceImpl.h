@@ -41,8 +41,10 @@ public:
 
     // The two records as the store keeps them (each a JSON text under its key). Nothing stored
     // gives nullopt (the defaults apply) or an empty queue; anything else that is not a readable
-    // record throws SettingsError or ModelError.
-    static std::optional<Settings> settingsFromStored(const std::optional<nlohmann::ordered_json>& stored);
+    // record throws SettingsError or ModelError. A settings field of the wrong type reads as
+    // empty, its complaint appended to `ignored`: the rest of the user's settings survive it.
+    static std::optional<Settings> settingsFromStored(const std::optional<nlohmann::ordered_json>& stored,
+                                                      QStringList* ignored = nullptr);
     static QList<AlbumPtr> historyFromStored(const std::optional<nlohmann::ordered_json>& stored);
 
 private:

@@ -13,9 +13,9 @@ namespace {
 const QStringList kIcons = {"close", "delete_forever", "downloaderqueue_music", "folder_open", "play_for_work",
     "playlist_add", "settings", "sort_button", "minimize", "maximize", "restore", "window_close", "retry",
     "expand_more", "expand_less", "check"};
-const QStringList kPictures = {"app_icon", "logo_light", "logo_dark", "logo_black", "light_mode", "dark_mode",
-    "system_mode", "setting_yes"};
-// Pictures the window shows as bitmaps, rendered from their drawings when the program is built.
+const QStringList kPictures = {"app_icon", "logo_light", "logo_dark", "logo_black", "setting_yes"};
+// Pictures the window shows as bitmaps: rendered from their drawings when the program is built, or,
+// for the theme cards, screens of the window kept in the repository.
 const QStringList kBitmaps = {"logo_light", "logo_dark", "logo_black", "light_mode", "dark_mode", "system_mode",
     "setting_yes"};
 
@@ -97,9 +97,6 @@ private slots:
         QTest::newRow("logo_light") << "logo_light" << QSize(200, 176);
         QTest::newRow("logo_dark") << "logo_dark" << QSize(200, 176);
         QTest::newRow("logo_black") << "logo_black" << QSize(456, 130);
-        QTest::newRow("light_mode") << "light_mode" << QSize(200, 125);
-        QTest::newRow("dark_mode") << "dark_mode" << QSize(200, 125);
-        QTest::newRow("system_mode") << "system_mode" << QSize(200, 125);
         QTest::newRow("setting_yes") << "setting_yes" << QSize(24, 24);
     }
     void picturesDrawAndKeepTheirShape()
@@ -112,7 +109,7 @@ private slots:
         QVERIFY(coverage(render(":/images/" + name + ".svg", size)) > 0.1);
     }
 
-    // The bitmaps are rendered at build time at twice the size the window draws them.
+    // The bitmaps are twice the size the window draws them.
     void bitmapsAreRenderedAtTwiceTheirSize_data()
     {
         QTest::addColumn<QString>("name");
@@ -135,18 +132,40 @@ private slots:
         QVERIFY(coverage(image.convertToFormat(QImage::Format_ARGB32)) > 0.1);
     }
 
+    // The cards are the window in its two palettes, and "System" the light one with the dark
+    // one over its lower right half.
     void themeCardsShowTheirPalettes()
     {
-        const auto lightness = [](const QImage& image, QPoint at) { return qGray(image.pixel(at)); };
-        const QImage light(":/images/light_mode.png");
-        const QImage dark(":/images/dark_mode.png");
-        const QImage system(":/images/system_mode.png");
-        // Sampled in the page area, away from the rows: the window's own background colour.
-        const QPoint topLeft(70, 60), bottomRight(390, 240);
-        QVERIFY(lightness(light, topLeft) > 200 && lightness(light, bottomRight) > 200);
-        QVERIFY(lightness(dark, topLeft) < 80 && lightness(dark, bottomRight) < 80);
-        QCOMPARE(system.pixel(topLeft), light.pixel(topLeft));
-        QCOMPARE(system.pixel(bottomRight), dark.pixel(bottomRight));
+        const QImage light = QImage(":/images/light_mode.png").convertToFormat(QImage::Format_RGB32);
+        const QImage dark = QImage(":/images/dark_mode.png").convertToFormat(QImage::Format_RGB32);
+        const QImage system = QImage(":/images/system_mode.png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(light.size(), QSize(400, 250));
+        QCOMPARE(dark.size(), light.size());
+        QCOMPARE(system.size(), light.size());
+        const auto meanGray = [](const QImage& image) {
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    sum += qGray(image.pixel(x, y));
+            return double(sum) / (image.width() * image.height());
+        };
+        QVERIFY2(meanGray(light) > 180, qPrintable(QString::number(meanGray(light))));
+        QVERIFY2(meanGray(dark) < 90, qPrintable(QString::number(meanGray(dark))));
+        // Well away from the diagonal, each half is its palette's picture pixel for pixel.
+        int fromLight = 0, fromDark = 0, corners = 0;
+        for (int y = 0; y < 250; y += 5)
+            for (int x = 0; x < 400; x += 5) {
+                const double side = double(x) / 400 + double(y) / 250;  // 1 on the diagonal
+                if (side < 0.9) {
+                    ++corners;
+                    fromLight += system.pixel(x, y) == light.pixel(x, y);
+                } else if (side > 1.1) {
+                    ++corners;
+                    fromDark += system.pixel(x, y) == dark.pixel(x, y);
+                }
+            }
+        QCOMPARE(fromLight + fromDark, corners);
+        QVERIFY(fromLight > 0 && fromDark > 0);
     }
 
     void logosUseTheInkOfTheirPalette()

@@ -316,24 +316,24 @@ private slots:
         QCOMPARE(server.requestCount("/d"), 0);
     }
 
-    // The server delivers less than it announced for the ranged part; the file is fetched again
-    // and nobody hears `finished` for the short one.
+    // The file on disk is not as long as the Content-Length announced (a chunked body of 2,500
+    // bytes under "Content-Length: 3000", which the client rightly ignores): the file is fetched
+    // again and nobody hears `finished` for the short one.
     void wrongSizeIsQueuedAgainBeforeAnyoneSeesFinished()
     {
         TestHttpServer server;
         constexpr qint64 size = 3000;
-        server.route("/a", [](const test::HttpRequest& req) {
+        int gets = 0;
+        server.route("/a", [&](const test::HttpRequest& req) {
             HttpResponse r;
             r.body = pattern(size);
-            if (!req.header("range").isEmpty()) {
-                r.status = 206;
-                r.body = TestHttpServer::patternBytes(1000, 1500);
-                r.honourRange = false;
-                r.headers = {{"Content-Range", "bytes 1000-2499/3000"}};
+            if (req.method == "GET" && ++gets == 1) {
+                const QByteArray part = pattern(2500);
+                r.body = QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n0\r\n\r\n";
+                r.headers = {{"Transfer-Encoding", "chunked"}, {"Content-Length", QByteArray::number(size)}};
             }
             return r;
         });
-        test::writeFile(path("a.partial"), pattern(1000));
         DownloadManager manager;
         TaskLog log(manager);
         test::LogCapture logs;
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(log.last(0), QString("inQueue"));
         QCOMPARE(log.entries[1].job, log.entries[0].job);   // the same record, queued again
         QCOMPARE(test::readFile(path("a")), pattern(size));
-        QVERIFY(logs.contains("instead of 3000"));
+        QVERIFY(logs.contains("has 2500 bytes instead of 3000"));
     }
 };
 

@@ -160,6 +160,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(path("a.partial")));
     }
 
+    // A 206 that covers less than the rest asked for is a whole answer but not a whole file: the
+    // attempt fails and keeps what came, and the job queued again resumes from there.
+    void shortRangeAnswerIsNotFinished_data()
+    {
+        QTest::addColumn<bool>("honestRange");
+        QTest::newRow("Content-Range ends early") << true;
+        QTest::newRow("Content-Range to the end, short body") << false;
+    }
+
+    void shortRangeAnswerIsNotFinished()
+    {
+        QFETCH(bool, honestRange);
+        TestHttpServer server;
+        HttpResponse shortAnswer = whole(3000);
+        if (honestRange) {
+            shortAnswer.rangeLimit = 1000;
+        } else {
+            // "bytes 1000-2999/3000", but a body of 1000 bytes with a Content-Length to match.
+            shortAnswer.announcedLength = 1000;
+            shortAnswer.dropAfter = 1000;
+        }
+        server.route("/a", [&](const test::HttpRequest& request) {
+            return request.method == "HEAD" ? whole(3000) : shortAnswer;
+        });
+        test::writeFile(path("a.partial"), pattern(0, 1000));
+        DownloadManager manager;
+        TaskLog log(manager);
+        test::LogCapture logs;
+        run(manager, log, server.url("/a"), "a");
+
+        QCOMPARE(requestLines(server), QStringList({"HEAD", "GET bytes=1000-3000"}));
+        QCOMPARE(log.entries.size(), 1);
+        QCOMPARE(log.last(0), QString("failed"));
+        QVERIFY2(logs.contains("SEVERE DownloadTask - Resuming the download failed: 2000 bytes of 3000 received"),
+                 qPrintable(logs.lines().join('\n')));
+        QVERIFY(!QFileInfo::exists(path("a")));
+        QCOMPARE(test::readFile(path("a.partial")), pattern(0, 2000));
+
+        server.serve("/a", whole(3000));
+        server.clearRequests();
+        manager.addJob(log.entries[0].job);
+        QTRY_COMPARE_WITH_TIMEOUT(log.ended(), 2, kWait);
+        QCOMPARE(log.last(1), QString("finished"));
+        QCOMPARE(requestLines(server), QStringList({"HEAD", "GET bytes=2000-3000"}));
+        QCOMPARE(test::readFile(path("a")), pattern(0, 3000));
+        QVERIFY(!QFileInfo::exists(path("a.partial")));
+    }
+
     void refusedAnswers_data()
     {
         QTest::addColumn<int>("status");

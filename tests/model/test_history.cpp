@@ -117,6 +117,47 @@ private slots:
                 QCOMPARE(track->retryCount, 0);
         }
     }
+
+    // A long queue is read in shares side by side: every album comes back in its place, and a
+    // bad one is named by its position as reading in order names it, the first one when several.
+    void longQueue_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("bad");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("all good") << 200 << QList<int>{} << QString();
+        QTest::newRow("one bad in a later share") << 200 << QList<int>{170} << QStringLiteral("albums[170].");
+        QTest::newRow("first bad wins") << 200 << QList<int>{150, 12, 199} << QStringLiteral("albums[12].");
+        QTest::newRow("short queue, in order") << 5 << QList<int>{3} << QStringLiteral("albums[3].");
+    }
+
+    void longQueue()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, bad);
+        QFETCH(QString, error);
+        QList<AlbumPtr> albums;
+        for (int i = 0; i < count; ++i)
+            albums << vorna::test::sampleAlbum(i + 1);
+        Json texts = Json::array();
+        for (int i = 0; i < count; ++i)
+            texts.push_back(bad.contains(i) ? std::string("{\"id\":null}") : albums[i]->toJson().toStdString());
+        const std::string stored = Json{{"albums", texts.dump()}}.dump();
+
+        if (error.isEmpty()) {
+            const QList<AlbumPtr> loaded = History::albumsFromStoredUtf8(stored);
+            QCOMPARE(loaded.size(), count);
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(loaded[i]->toMap(), albums[i]->toMap());
+            return;
+        }
+        try {
+            History::albumsFromStoredUtf8(stored);
+            QFAIL("a bad album was read");
+        } catch (const ModelError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith(error), e.what());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -148,7 +148,6 @@ private slots:
     void unreadableRecordFailsTheLoad_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("field of the wrong type") << QByteArray("{\"settings\":\"{\\\"simultaneousDownload\\\":\\\"2\\\"}\"}");
         QTest::newRow("not JSON") << QByteArray("{\"settings\":\"{\\\"simultaneousDownload\\\":\"}");
         QTest::newRow("not text") << QByteArray("{\"settings\":{\"settingsVersion\":1}}");
         // A record that would be fine but for a value nested deeper than anything we write.
@@ -174,6 +173,65 @@ private slots:
         };
         QVERIFY(QCoro::waitFor(threw()));
         QCOMPARE(test::readFile(dir_ + "/downloader.gs"), file);  // nothing overwritten
+    }
+
+    // A field of the wrong kind, as a hand edit leaves it, costs only itself: it reads as empty
+    // with one warning each, the other settings load, the start goes on and the file is left as
+    // it was until something is saved.
+    void badFieldReadsAsEmpty_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");  // as it stands in the record's JSON
+        QTest::newRow("downloads as text") << "simultaneousDownload" << "\"three\"";
+        QTest::newRow("downloads with a fraction") << "simultaneousDownload" << "2.5";
+        QTest::newRow("downloads out of range") << "simultaneousDownload" << "4294967296";
+        QTest::newRow("switch as text") << "coverDownload" << "\"yes\"";
+        QTest::newRow("port as number") << "proxyPort" << "3128";
+        QTest::newRow("language as object") << "language" << "{\"code\":\"fr\"}";
+    }
+    void badFieldReadsAsEmpty()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        start("badfield");
+        const QString record = QStringLiteral(
+            "{\"settingsVersion\":1,\"thememode\":\"ThemeMode.dark\",\"language\":\"fr\",\"country\":\"FR\","
+            "\"storageLocation\":\"/music\",\"simultaneousDownload\":4,\"proxyPort\":\"8080\","
+            "\"coverDownload\":false,\"isFirstLaunch\":false}");
+        QString edited = record;
+        const QRegularExpression member("\"" + field + "\":(\"[^\"]*\"|[^,}]*)");
+        QVERIFY(member.match(edited).hasMatch());
+        edited.replace(member, "\"" + field + "\":" + value);
+        storeSettings(edited);
+        const QByteArray file = test::readFile(dir_ + "/downloader.gs");
+        test::LogCapture logs;
+        DatabaseServiceImpl* db = service();
+        QTRY_VERIFY_WITH_TIMEOUT(db->settings(), 15000);
+        QCoreApplication::processEvents();
+        QCOMPARE(logs.countContaining("WARNING DatabaseService - Stored setting ignored, its default applies: \"" + field + "\":"), 1);
+        QCOMPARE(logs.countContaining("Stored setting ignored"), 1);
+        QVERIFY(!logs.contains("Settings not loaded"));
+
+        // The edited field is empty, every other one as stored.
+        const Settings* s = db->settings();
+        Settings expected = Settings::fromJson(record);
+        expected.directoryStructure = Settings::defaultDirectoryStructure;
+        expected.fileStructure = Settings::defaultFileStructure;
+        expected.defaultAudioFormat = "FLAC";
+        expected.proxyPassword = s->proxyPassword;  // whatever the credential storage holds
+        Json blank = expected.toMap();
+        blank[field.toStdString()] = nullptr;
+        QCOMPARE(QString::fromStdString(s->toMap().dump()), QString::fromStdString(blank.dump()));
+        QCOMPARE(test::readFile(dir_ + "/downloader.gs"), file);
+        QCOMPARE(db->store().fileWriteCount(), 0);
+
+        // A save writes the record as it now is: the field empty, the rest kept.
+        QCoro::waitFor(db->saveSettings());
+        db->store().flushNow();
+        const Json saved = Json::parse(storedSettings().toStdString());
+        QVERIFY(saved[field.toStdString()].is_null());
+        QCOMPARE(saved["thememode"], Json("ThemeMode.dark"));
+        QCOMPARE(saved["storageLocation"], Json("/music"));
     }
 
     void truncatedStoreIsReplacedByItsCopy()

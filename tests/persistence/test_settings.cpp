@@ -80,6 +80,21 @@ private slots:
         } catch (const SettingsError& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(key), e.what());
         }
+
+        // Read leniently, the bad field alone is dropped and named; a text that is no record
+        // at all still fails.
+        QStringList ignored;
+        try {
+            const Settings s = Settings::fromJson(json, &ignored);
+            QVERIFY(key != "settings");
+            QCOMPARE(ignored.size(), 1);
+            QVERIFY2(ignored.first().startsWith("\"" + key + "\": "), qPrintable(ignored.first()));
+            QVERIFY(s.toMap()[key.toStdString()].is_null());
+            if (json.contains("\"settingsVersion\":1"))
+                QCOMPARE(s.settingsVersion, std::optional<int>(1));
+        } catch (const SettingsError&) {
+            QCOMPARE(key, QStringLiteral("settings"));
+        }
     }
 
     void themeMode_data()

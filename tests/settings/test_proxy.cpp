@@ -8,7 +8,9 @@
 #include "download/DownloadManager.h"
 #include "model/ProxySettings.h"
 #include "startup/SplashController.h"
+#include "store/StoreApiClient.h"
 
+#include "TestCertificates.h"
 #include "TestHttpServer.h"
 #include "TestProxy.h"
 #include "TestSupport.h"
@@ -24,6 +26,7 @@
 
 using namespace vorna;
 using vorna::test::HttpResponse;
+using vorna::test::TestCertificates;
 using vorna::test::TestHttpServer;
 using vorna::test::TestProxy;
 
@@ -67,12 +70,47 @@ bool transfer(const QString& url, const QString& target)
     return finished;
 }
 
+// The store's answer to a track-address question, or the failure it ended in.
+struct TrackAnswer {
+    std::optional<QString> url;
+    std::optional<StoreError::Kind> failure;
+    QString message;
+};
+
+QCoro::Task<TrackAnswer> askTrackAddress()
+{
+    TrackAnswer answer;
+    const QStringList tokens{QStringLiteral("track-token")};
+    try {
+        QCoro::Task<std::optional<QString>> asked = StoreApiClient::getTrackToken(tokens);
+        answer.url = co_await std::move(asked);
+    } catch (const StoreError& e) {
+        answer.failure = e.kind();
+        answer.message = QString::fromUtf8(e.what());
+    }
+    co_return answer;
+}
+
 }  // namespace
 
 class TestProxySettings : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<TestCertificates> authority_;
+    std::unique_ptr<TestCertificates> stranger_;  // an authority nobody trusts
+
 private slots:
-    void cleanup() { applyProxySettings(Settings{}); }
+    void initTestCase()
+    {
+        authority_ = std::make_unique<TestCertificates>();
+        stranger_ = std::make_unique<TestCertificates>(QStringLiteral("Unknown Authority"));
+    }
+
+    void cleanup()
+    {
+        applyProxySettings(Settings{});
+        Deployment::setCurrent(Deployment::defaults());
+    }
 
     void portAndHost_data()
     {
@@ -228,6 +266,82 @@ private slots:
 
         // Nothing reached the server but through the proxy.
         QCOMPARE(server.requests().size(), proxy.passed().size());
+    }
+
+    // The store speaks https: a question to the store API and a resumed transfer reach a TLS
+    // server, named so that only the proxy can find it, through the proxy's tunnel. The server's
+    // certificate is checked as ever: one for another name, or from an authority the program
+    // does not trust, fails the handshake and nothing is asked.
+    void httpsThroughTheProxy_data()
+    {
+        QTest::addColumn<TestProxy::Kind>("kind");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("certifiedName");
+        QTest::addColumn<bool>("knownAuthority");
+        QTest::addColumn<QString>("refusal");  // what the failed handshake says; empty: none
+        const QString wrongName = "The host name did not match any of the valid hosts for this certificate";
+        QTest::newRow("HTTP CONNECT") << TestProxy::Kind::Http << "http" << "store.vorna.test" << true << "";
+        QTest::newRow("SOCKS5") << TestProxy::Kind::Socks5 << "socks5" << "store.vorna.test" << true << "";
+        QTest::newRow("HTTP CONNECT, certificate for another name")
+            << TestProxy::Kind::Http << "http" << "other.vorna.test" << true << wrongName;
+        QTest::newRow("SOCKS5, certificate for another name")
+            << TestProxy::Kind::Socks5 << "socks5" << "other.vorna.test" << true << wrongName;
+        QTest::newRow("HTTP CONNECT, unknown authority")
+            << TestProxy::Kind::Http << "http" << "store.vorna.test" << false
+            << "The root certificate of the certificate chain is self-signed, and untrusted";
+    }
+    void httpsThroughTheProxy()
+    {
+        QFETCH(TestProxy::Kind, kind);
+        QFETCH(QString, type);
+        QFETCH(QString, certifiedName);
+        QFETCH(bool, knownAuthority);
+        QFETCH(QString, refusal);
+
+        // Only the test's own authority is added; what the machine trusts stays trusted.
+        test::TrustedAuthority trust(authority_->authority());
+        TestHttpServer server((knownAuthority ? authority_ : stranger_)->serverConfiguration({certifiedName}));
+        const QString origin = QStringLiteral("https://store.vorna.test:%1").arg(server.port());
+        server.serve("/v4/downloader/info/track", HttpResponse::json("{\"url\":\"" + (origin + "/a").toUtf8() + "\"}"));
+        server.serve("/a", HttpResponse{.body = TestHttpServer::patternBytes(0, 3000)});
+        TestProxy proxy(kind);
+        proxy.map("store.vorna.test");
+        applyProxySettings(proxySettings(type, proxy.port()));
+        Deployment d = Deployment::defaults();
+        d.storeApiHost = origin;
+        Deployment::setCurrent(d);
+
+        const TrackAnswer answer = QCoro::waitFor(askTrackAddress());
+        QTemporaryDir dir;
+        const QString target = dir.filePath("a");
+        vorna::test::writeFile(target + ".partial", TestHttpServer::patternBytes(0, 1000));
+        const bool transferred = transfer(origin + "/a", target);
+
+        // Every connection went through the proxy as a tunnel: it saw where, never what.
+        QVERIFY(proxy.count("store.vorna.test") > 0);
+        for (const TestProxy::Passed& p : proxy.passed()) {
+            QCOMPARE(p.method, QByteArray("CONNECT"));
+            QCOMPARE(p.port, server.port());
+            QVERIFY(p.target.isEmpty());
+        }
+        if (!refusal.isEmpty()) {
+            QCOMPARE(answer.failure, std::optional<StoreError::Kind>(StoreError::Kind::Connection));
+            QVERIFY2(answer.message.endsWith("SSL handshake failed: " + refusal), qPrintable(answer.message));
+            QVERIFY(!transferred);
+            QVERIFY(server.requests().isEmpty());
+            QVERIFY(server.failedHandshakes() > 0);
+            return;
+        }
+        QVERIFY2(!answer.failure, qPrintable(answer.message));
+        QCOMPARE(answer.url, std::optional<QString>(origin + "/a"));
+        QVERIFY(transferred);
+        QCOMPARE(vorna::test::readFile(target), TestHttpServer::patternBytes(0, 3000));
+        QStringList seen;
+        for (const test::HttpRequest& r : server.requests())
+            seen << QString::fromLatin1(r.method + " " + r.path + " " + r.header("range")).trimmed();
+        QCOMPARE(seen, QStringList({"GET /v4/downloader/info/track", "HEAD /a", "GET /a bytes=1000-3000"}));
+        // One request a connection, one tunnel a connection.
+        QCOMPARE(proxy.count("store.vorna.test"), server.requests().size());
     }
 
     // Switched off again, the program follows the system's configuration (here: none), so the

@@ -483,23 +483,45 @@ private slots:
         QCOMPARE(stored()["useProxy"], Json(false));
     }
 
-    // Stored nonsense: the page opens with sane values and saves nothing until the user acts.
+    // Stored nonsense, one value at a time and all together: the page opens with sane values,
+    // the store file keeps its bytes and nothing is reported until the user changes something.
     void badStoredValues_data()
     {
-        QTest::addColumn<int>("simultaneous");
-        QTest::newRow("0 downloads") << 0;
-        QTest::newRow("9 downloads") << 9;
+        QTest::addColumn<QString>("patch");  // JSON members laid over a sound record
+        QTest::addColumn<int>("downloads");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("storage");
+        QTest::addColumn<bool>("portRefused");
+        const QString french = QString::fromUtf8("Fran\xC3\xA7" "ais (CA)");
+        const QString home = test::testHome();
+        const QString gone = home + "/gone/away";
+        const QString longCode = QString(300, QLatin1Char('q'));
+        const QString badPort = "\"useProxy\":true,\"proxyAddress\":\"proxy.lan\",\"proxyPort\":\"http\"";
+        QTest::newRow("0 downloads") << "\"simultaneousDownload\":0" << 2 << french << home << false;
+        QTest::newRow("9 downloads") << "\"simultaneousDownload\":9" << 2 << french << home << false;
+        QTest::newRow("downloads as text") << "\"simultaneousDownload\":\"three\"" << 2 << french << home << false;
+        QTest::newRow("storage gone") << "\"storageLocation\":\"" + gone + "\"" << 4 << french << gone << false;
+        QTest::newRow("port http") << badPort << 4 << french << home << true;
+        QTest::newRow("language of 300 characters")
+            << "\"language\":\"" + longCode + "\"" << 4 << "English (US)" << home << false;
+        for (const char* downloads : {"0", "9", "\"three\""})
+            QTest::addRow("all at once, %s downloads", downloads)
+                << QString("\"simultaneousDownload\":%1,\"storageLocation\":\"%2\",%3,\"language\":\"%4\"")
+                       .arg(downloads, gone, badPort, longCode)
+                << 2 << "English (US)" << gone << true;
     }
     void badStoredValues()
     {
-        QFETCH(int, simultaneous);
+        QFETCH(QString, patch);
+        QFETCH(int, downloads);
+        QFETCH(QString, language);
+        QFETCH(QString, storage);
+        QFETCH(bool, portRefused);
         Json r = record();
-        r["simultaneousDownload"] = simultaneous;
-        r["storageLocation"] = (test::testHome() + "/gone/away").toStdString();
-        r["useProxy"] = true;
-        r["proxyAddress"] = "proxy.lan";
-        r["proxyPort"] = "http";
-        r["language"] = std::string(300, 'q');
+        r["simultaneousDownload"] = 4;
+        r["language"] = "fr";
+        r["country"] = "CA";
+        r.update(Json::parse(("{" + patch + "}").toStdString()));
         start(r);
         const QByteArray before = test::readFile(storeFile());
 
@@ -509,24 +531,40 @@ private slots:
         application.onInit();
         download.onInit();
         network.onInit();
-        QCOMPARE(application.selectedLanguageName(), QStringLiteral("English (US)"));
-        QCOMPARE(download.storageLocation(), test::testHome() + "/gone/away");
-        QCOMPARE(network.simultaneousDownloads(), 2);
-        QCOMPARE(network.proxyPort(), QStringLiteral("http"));
-        QVERIFY(!network.portHint().isEmpty());
+        QCOMPARE(application.selectedLanguageName(), language);
+        QCOMPARE(application.languageItems().value(application.languageIndex()), language);
+        // A folder that is gone is still the user's choice: shown, and replaced only through
+        // the picker (a cancel there falls back to Downloads).
+        QCOMPARE(download.storageLocation(), storage);
+        QCOMPARE(network.simultaneousDownloads(), downloads);
+        QCOMPARE(network.portHint().isEmpty(), !portRefused);
         QVERIFY(network.hostHint().isEmpty());
-        // The stored switch is shown, but no proxy is made of an unusable port.
-        QVERIFY(network.useProxy());
+        if (portRefused) {
+            QCOMPARE(network.proxyPort(), QStringLiteral("http"));
+            // The stored switch is shown, but no proxy is made of an unusable port.
+            QVERIFY(network.useProxy());
+        }
         QCOMPARE(NetworkAccess::proxy().type(), QNetworkProxy::DefaultProxy);
 
         QCoreApplication::processEvents();
         QCOMPARE(test::readFile(storeFile()), before);
         QVERIFY(events().isEmpty());
 
-        // Mending the port puts the proxy in force and saves.
-        QVERIFY(network.setProxyPort("3128"));
-        QCOMPARE(NetworkAccess::proxy().type(), QNetworkProxy::HttpProxy);
-        QCOMPARE(stored()["proxyPort"], Json("3128"));
+        // The user's first change saves, and only the value changed differs from the record
+        // that was loaded.
+        const Json loaded = db_->settings()->toMap();
+        network.updateSimultaneousDownloads(3);
+        Json expected = loaded;
+        expected["simultaneousDownload"] = 3;
+        QCOMPARE(QString::fromStdString(stored().dump()), QString::fromStdString(expected.dump()));
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 1, 10000);
+
+        if (portRefused) {
+            // Mending the port puts the proxy in force and saves.
+            QVERIFY(network.setProxyPort("3128"));
+            QCOMPARE(NetworkAccess::proxy().type(), QNetworkProxy::HttpProxy);
+            QCOMPARE(stored()["proxyPort"], Json("3128"));
+        }
     }
 
     void versionText_data()

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -209,7 +211,7 @@ private:
                 } else {
                     status = 206;
                     start = a;
-                    end = b;
+                    end = response_.rangeLimit ? std::min(b, a + std::max<qint64>(*response_.rangeLimit, 1) - 1) : b;
                     const qint64 shownStart = response_.contentRangeStart.value_or(start);
                     const qint64 shownEnd = shownStart + (end - start);
                     headers.emplaceBack("Content-Range", "bytes " + QByteArray::number(shownStart) + "-"
@@ -315,23 +317,48 @@ private:
     QTimer* ticker_ = nullptr;
 };
 
-TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent)
+TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent), server_(std::make_unique<QTcpServer>())
 {
-    if (!server_.listen(QHostAddress(QHostAddress::LocalHost), 0))
-        throw std::runtime_error("TestHttpServer: cannot listen on 127.0.0.1: " + server_.errorString().toStdString());
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    listen();
+    connect(server_.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
             ++accepted_;
             new Connection(this, socket);
         }
     });
 }
 
+TestHttpServer::TestHttpServer(const QSslConfiguration& tls, QObject* parent) : QObject(parent), tls_(true)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    // A connection is handed over once its handshake has completed; one the client broke off
+    // never is, and only counts here.
+    connect(server.get(), &QSslServer::errorOccurred, this, [this](QSslSocket* socket, QAbstractSocket::SocketError) {
+        if (!socket->isEncrypted())
+            ++failedHandshakes_;
+    });
+    server_ = std::move(server);
+    listen();
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
+            ++accepted_;
+            new Connection(this, socket);
+        }
+    });
+}
+
+void TestHttpServer::listen()
+{
+    if (!server_->listen(QHostAddress(QHostAddress::LocalHost), 0))
+        throw std::runtime_error("TestHttpServer: cannot listen on 127.0.0.1: " + server_->errorString().toStdString());
+}
+
 TestHttpServer::~TestHttpServer()
 {
-    server_.close();
-    // Sockets are children of the QTcpServer; abort them first so no handler runs on a dying server.
-    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) {
+    server_->close();
+    // Sockets are children of the server; abort them first so no handler runs on a dying server.
+    for (QTcpSocket* socket : server_->findChildren<QTcpSocket*>()) {
         socket->disconnect();
         socket->abort();
     }
@@ -339,12 +366,12 @@ TestHttpServer::~TestHttpServer()
 
 quint16 TestHttpServer::port() const
 {
-    return server_.serverPort();
+    return server_->serverPort();
 }
 
 QString TestHttpServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port()) + path;
+    return QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? "https" : "http").arg(port()) + path;
 }
 
 void TestHttpServer::route(const QByteArray& path, Handler handler)
@@ -381,7 +408,7 @@ void TestHttpServer::clearRequests()
 int TestHttpServer::openConnections() const
 {
     int n = 0;
-    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+    for (QTcpSocket* socket : server_->findChildren<QTcpSocket*>())
         if (socket->state() != QAbstractSocket::UnconnectedState)
             ++n;
     return n;

@@ -5,10 +5,12 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vorna::test {
@@ -32,6 +34,8 @@ struct HttpResponse {
     std::optional<qint64> announcedLength;   // Content-Length to announce instead of the real one
     bool omitContentLength = false;          // no Content-Length; the connection closes after the body
     std::optional<qint64> contentRangeStart; // lie about the start in Content-Range
+    std::optional<qint64> rangeLimit;        // a ranged GET gets at most this many bytes: a 206
+                                             // whose Content-Range honestly ends before the end asked for
     qint64 dropAfter = -1;                   // close the connection after this many body bytes
     qint64 stallAfter = -1;                  // after this many body bytes send nothing more, and
                                              // keep the connection open (a server that hangs)
@@ -53,10 +57,18 @@ class TestHttpServer : public QObject {
     Q_OBJECT
 public:
     explicit TestHttpServer(QObject* parent = nullptr);
+    // The same over TLS: every connection starts with a handshake presenting the certificate
+    // and key of `tls` (see TestCertificates); requests are answered once it has completed.
+    explicit TestHttpServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~TestHttpServer() override;
 
     quint16 port() const;
-    QString url(const QString& path = {}) const;   // "http://127.0.0.1:<port>" + path
+    bool isTls() const { return tls_; }
+    QString url(const QString& path = {}) const;   // "http(s)://127.0.0.1:<port>" + path
+
+    // Errors seen on connections whose TLS handshake had not completed (the client refused the
+    // certificate, say); more than zero when any handshake failed.
+    int failedHandshakes() const { return failedHandshakes_; }
 
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
     void route(const QByteArray& path, Handler handler);      // exact path match, query ignored
@@ -86,10 +98,14 @@ private:
     friend class Connection;
     HttpResponse answer(const HttpRequest& request);
 
-    QTcpServer server_;
+    void listen();
+
+    std::unique_ptr<QTcpServer> server_;
+    bool tls_ = false;
     QMap<QByteArray, Handler> routes_;
     QList<HttpRequest> requests_;
     int accepted_ = 0;
+    int failedHandshakes_ = 0;
 };
 
 // A port on 127.0.0.1 where connecting never completes: the socket listens with the smallest

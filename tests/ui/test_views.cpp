@@ -7,6 +7,7 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include "core/Deployment.h"
 #include "core/Dialogs.h"
 #include "core/Registry.h"
 #include "core/FolderPicker.h"
@@ -18,6 +19,7 @@
 #include "persistence/DatabaseService.h"
 #include "ui/app/MyApp.h"
 #include "ui/i18n/AppLocalizations.h"
+#include "ui/theme/ThemeManager.h"
 #include "ui/window/DialogHost.h"
 #include "ui/home/HomeController.h"
 
@@ -411,6 +413,56 @@ private:
     int albums_ = 0;
 };
 
+// The start-up sequence the splash screen runs, against a loopback update feed that offers no
+// newer version and with FFmpeg in place, so the real controller ends by asking for "/home".
+class SplashFixture : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~SplashFixture() override { tearDown(); }
+
+    Q_INVOKABLE void setUp()
+    {
+        tearDown();
+        if (QCoreApplication::applicationVersion().isEmpty())
+            QCoreApplication::setApplicationVersion(QStringLiteral("1.4.0"));
+        server_ = std::make_unique<vorna::test::TestHttpServer>();
+        server_->serve(kFeedPath, vorna::test::HttpResponse::json(
+                                      "{\"version\":\"" + QCoreApplication::applicationVersion().toUtf8() +
+                                      "\",\"installer\":\"" + server_->url("/installer").toUtf8() + "\"}"));
+        vorna::test::ServiceSetup setup;
+        setup.storeHost = server_->url();
+        setup.provideFfmpeg = true;
+        vorna::test::registerServices(vorna::test::testHome() + QStringLiteral("/splash-view"), setup);
+        vorna::Deployment deployment = vorna::Deployment::current();
+        deployment.updateHost = server_->url();
+        vorna::Deployment::setCurrent(deployment);
+    }
+
+    Q_INVOKABLE void tearDown()
+    {
+        if (!server_)
+            return;
+        vorna::test::resetServices();
+        server_.reset();
+    }
+
+    Q_INVOKABLE int feedRequests() const { return server_ ? server_->requestCount(kFeedPath) : 0; }
+    Q_INVOKABLE bool controllerRegistered() const
+    {
+        return vorna::Registry::instance().isRegistered(QStringLiteral("SplashController"));
+    }
+    Q_INVOKABLE void setDark(bool dark)
+    {
+        vorna::ui::theme().setTheme(dark ? vorna::ThemeMode::dark : vorna::ThemeMode::light);
+    }
+
+private:
+    static constexpr auto kFeedPath = "/downloader/updates/check/linux/updates.json";
+    std::unique_ptr<vorna::test::TestHttpServer> server_;
+};
+
 // Switches the interface language the way the settings screen does.
 class LocaleProbe : public QObject {
     Q_OBJECT
@@ -433,6 +485,7 @@ public slots:
         qmlRegisterType<QueueFixture>("VornaTest", 1, 0, "QueueFixture");
         qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
         qmlRegisterType<AwaitingFixture>("VornaTest", 1, 0, "AwaitingFixture");
+        qmlRegisterType<SplashFixture>("VornaTest", 1, 0, "SplashFixture");
     }
 };
 

@@ -302,7 +302,10 @@ void DemoStore::addRoutes()
     };
     server_.serve("/files/cover.jpg", throttled(QStringLiteral("files/cover.jpg")));
     server_.serve("/goodies/booklet.pdf", throttled(QStringLiteral("goodies/booklet.pdf")));
-    server_.serve("/ffmpeg.zip", HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("ffmpeg.zip"))));
+    HttpResponse archive = HttpResponse::file(QDir(options_.workDir).filePath(QStringLiteral("ffmpeg.zip")));
+    archive.bytesPerTick = options_.ffmpegBytesPerTick;
+    archive.tickMs = options_.ffmpegTickMs;
+    server_.serve("/ffmpeg.zip", archive);
     const QByteArray feed = "{\"version\":\"" + options_.feedVersion.toUtf8() + "\",\"installer\":\"" + url("/downloader_update").toUtf8() + "\"}";
     server_.serve("/downloader/updates/check/linux/updates.json", HttpResponse::json(feed));
     server_.serve("/downloader/updates/check/windows/updates.json", HttpResponse::json(feed));

@@ -19,6 +19,9 @@ public:
         QHash<QString, int> failFirst;  // track id -> number of first GETs answered 500
         int throttleBytesPerTick = 0;   // slow transfers down (for interruption tests)
         int throttleTickMs = 0;
+        // The FFmpeg archive at its own rate (0: at once), for a start that stays on the splash.
+        int ffmpegBytesPerTick = 0;
+        int ffmpegTickMs = 0;
         QString titlePrefix;            // put before every track title (hostile titles in tests)
         QString feedVersion = QStringLiteral("1.0.0");  // the version the update feed offers
         // "demo" (the default: three short tracks on two albums) or "road" (two albums of twelve

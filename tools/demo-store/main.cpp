@@ -1,5 +1,5 @@
 // demo-store --dir WORK --deployment FILE [--fail TRACK:N]... [--throttle BYTES:MS] [--title-prefix TEXT]
-//            [--feed-version V] [--catalog demo|road]
+//            [--feed-version V] [--catalog demo|road] [--ffmpeg-throttle BYTES:MS]
 // Runs until it is stopped; prints "ready <url>" on standard output once it answers.
 
 #include "DemoStore.h"
@@ -38,6 +38,9 @@ int main(int argc, char** argv)
         } else if (key == QLatin1String("--throttle")) {
             options.throttleBytesPerTick = value.section(QLatin1Char(':'), 0, 0).toInt();
             options.throttleTickMs = value.section(QLatin1Char(':'), 1).toInt();
+        } else if (key == QLatin1String("--ffmpeg-throttle")) {
+            options.ffmpegBytesPerTick = value.section(QLatin1Char(':'), 0, 0).toInt();
+            options.ffmpegTickMs = value.section(QLatin1Char(':'), 1).toInt();
         } else if (key == QLatin1String("--title-prefix")) {
             options.titlePrefix = value;
         } else {
@@ -46,7 +49,7 @@ int main(int argc, char** argv)
         }
     }
     if (options.workDir.isEmpty() || options.deploymentFile.isEmpty()) {
-        std::fprintf(stderr, "usage: demo-store --dir WORK --deployment FILE [--fail TRACK:N] [--throttle BYTES:MS] [--title-prefix TEXT] [--catalog demo|road]\n");
+        std::fprintf(stderr, "usage: demo-store --dir WORK --deployment FILE [--fail TRACK:N] [--throttle BYTES:MS] [--title-prefix TEXT] [--catalog demo|road] [--feed-version V] [--ffmpeg-throttle BYTES:MS]\n");
         return 2;
     }
     DemoStore store(options);

@@ -11,6 +11,7 @@ Item {
     height: 700
 
     QueueFixture { id: fixture }
+    LocaleProbe { id: locale }
     DialogLayer { id: dialogs; anchors.fill: parent; z: 10 }
     Component { id: pageComponent; DownloadsView { anchors.fill: parent } }
 
@@ -31,6 +32,7 @@ Item {
             page = null
             wait(50)
             fixture.stop()
+            locale.setLocale("en", "US")
         }
 
         function open() {
@@ -207,6 +209,38 @@ Item {
             wait(50)
             open()
             compare(page.controller.concurrentDownloads, 2)
+        }
+
+        // At the narrowest window every command stays whole in every language: the selector's
+        // label on at most two lines (one in Japanese, which has no spaces to wrap at) and the
+        // queue commands within the bar, as pictures named by their label where it is long.
+        function test_statusBarFits_data() {
+            return [
+                // English has the room for its labels and keeps them.
+                { tag: "English", language: "en", country: "US", labelLines: 2, compact: false },
+                { tag: "German", language: "de", country: "DE", labelLines: 2 },
+                { tag: "French", language: "fr", country: "FR", labelLines: 2 },
+                { tag: "Japanese", language: "ja", country: "JP", labelLines: 1 },
+            ]
+        }
+
+        function test_statusBarFits(data) {
+            verify(locale.setLocale(data.language, data.country))
+            fixture.queue("Album", "finished", ["finished"])
+            fixture.queue("Second", "downloading", ["downloading"])
+            open()
+            const commands = child(page, "removeFinishedButton").parent.parent.parent
+            verify(commands.contentWidth <= commands.width + 0.5,
+                   commands.contentWidth + " wide in " + commands.width)
+            const label = findChild(page, "limitButton1").parent.children[1]
+            compare(label.lineCount, data.labelLines, label.text)
+            verify(!label.truncated, label.text)
+            for (const name of ["removeFinishedButton", "clearQueueButton"]) {
+                const button = child(page, name)
+                if (data.compact !== undefined)
+                    compare(button.iconOnly, data.compact, name)
+                verify(button.Accessible.name.length > 0 && button.Accessible.name === button.text)
+            }
         }
 
         function test_clearQueue_data() {

@@ -3,15 +3,29 @@ import QtQuick.Controls
 import Vorna
 
 // The theme's outlined button: a frame and a label in `btnText`, with an optional picture.
+// `iconOnly` shows the picture alone where the label has no room; the label then becomes its
+// tool tip and stays its accessible name.
 Button {
     id: control
     Accessible.onPressAction: if (enabled) clicked()
     property string pictureName
+    property bool iconOnly: false
+    // Its width with the label shown, whatever `iconOnly` says.
+    readonly property real labelledWidth: 20 + (pictureName.length > 0 ? 20 + 8 : 0) + labelMetrics.advanceWidth + 20
 
     implicitHeight: 40
-    leftPadding: 20
-    rightPadding: 20
+    leftPadding: iconOnly ? 10 : 20
+    rightPadding: iconOnly ? 10 : 20
     Accessible.name: text
+    ToolTip.visible: iconOnly && hovered
+    ToolTip.delay: 500
+    ToolTip.text: text
+
+    TextMetrics {
+        id: labelMetrics
+        font: Theme.font(AppTextStyle.btnText)
+        text: control.text
+    }
 
     background: Rectangle {
         radius: 4
@@ -32,6 +46,7 @@ Button {
             tint: Theme.textColor(AppTextStyle.btnText)
         }
         StyledText {
+            visible: !control.iconOnly
             anchors.verticalCenter: parent.verticalCenter
             role: AppTextStyle.btnText
             text: control.text

@@ -218,7 +218,8 @@ Rectangle {
             }
             StyledText {
                 id: limitLabel
-                width: 100
+                // On one line where it fits (Japanese has no spaces to wrap at), else on two.
+                width: Math.min(implicitWidth, 140)
                 anchors.verticalCenter: parent.verticalCenter
                 role: AppTextStyle.subtitleFour
                 wrapMode: Text.WordWrap
@@ -284,12 +285,18 @@ Rectangle {
 
             Row {
                 id: commandRow
+                // Long labels (French, Japanese at the smallest window) leave the two queue
+                // commands as pictures rather than cut them off at the edge.
+                readonly property bool compact: removeFinished.labelledWidth + clearQueue.labelledWidth
+                                                + mainButton.implicitWidth + 2 * spacing > commands.width
                 x: Math.max(0, commands.width - width)
                 height: commands.height
                 spacing: 10
 
                 OutlinedButton {
+                    id: removeFinished
                     objectName: "removeFinishedButton"
+                    iconOnly: commandRow.compact
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: page.controller.canRemoveFinished
                     opacity: enabled ? 1 : 0.4
@@ -298,7 +305,9 @@ Rectangle {
                     onClicked: page.controller.removeFinishedContent()
                 }
                 OutlinedButton {
+                    id: clearQueue
                     objectName: "clearQueueButton"
+                    iconOnly: commandRow.compact
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: !page.controller.isEmpty
                     opacity: enabled ? 1 : 0.4
@@ -307,6 +316,7 @@ Rectangle {
                     onClicked: page.controller.requestClearQueue()
                 }
                 FilledButton {
+                    id: mainButton
                     objectName: "mainButton"
                     anchors.verticalCenter: parent.verticalCenter
                     pictureName: page.controller.mainButtonIcon === "pause" ? "pause.svg" : "play.svg"

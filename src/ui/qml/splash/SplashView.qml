@@ -23,6 +23,7 @@ Rectangle {
         spacing: 0
 
         LoadingDots {
+            objectName: "splashDots"
             anchors.horizontalCenter: parent.horizontalCenter
             Accessible.name: qsTrId("splash_label")
             size: 50
@@ -30,6 +31,7 @@ Rectangle {
         }
         Item { width: 1; height: 50 }
         StyledText {
+            objectName: "splashTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             role: AppTextStyle.title
@@ -38,6 +40,7 @@ Rectangle {
         }
         Item { width: 1; height: 20 }
         StyledText {
+            objectName: "splashText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
