@@ -98,8 +98,11 @@ public:
 
 signals:
     // An import has ended; `added` albums went to the awaiting list (the home screen switches
-    // its menu to the queue on this).
+    // its menu to the queue on this). A reply that matched nothing ends with 0.
     void importFinished(int added);
+    // An import could not be read (the error dialog has been shown and closed); nothing was
+    // added and the menu stays where it is.
+    void importFailed();
 
 private:
     Settings* settingsRecord() const;

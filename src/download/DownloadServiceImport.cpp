@@ -37,7 +37,7 @@ QCoro::Task<void> DownloadServiceImpl::updateOrderProducts(QString token)
         setIsLoading(false);
         co_await dialogs().showDownloadingError();
         if (self)
-            emit importFinished(0);
+            emit importFailed();
         co_return;
     }
     QSet<QString> known;

@@ -123,6 +123,7 @@ private slots:
         AlbumPtr before = env.makeAlbum(QStringLiteral("OLD"), QStringLiteral("Old"), 1);
         env.service->queue()->append(DownloadQueue::List::awaiting, {before});
         QSignalSpy finished(env.service, &DownloadServiceImpl::importFinished);
+        QSignalSpy failed(env.service, &DownloadServiceImpl::importFailed);
 
         QCoro::waitFor(env.service->updateOrderProducts(QStringLiteral("tok")));
 
@@ -132,8 +133,12 @@ private slots:
             QVERIFY2(env.logs.contains(QStringLiteral("SEVERE DownloadService - ") + logged),
                      qPrintable(env.logs.lines().join('\n')));
         QVERIFY(!env.service->isLoading());
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.at(0).at(0).toInt(), 0);
+        // A failure is told apart from a reply that matched nothing: only the latter is an
+        // import that ended, with nothing added.
+        QCOMPARE(failed.count(), dialog ? 1 : 0);
+        QCOMPARE(finished.count(), dialog ? 0 : 1);
+        if (!dialog)
+            QCOMPARE(finished.at(0).at(0).toInt(), 0);
     }
 
     void albumsFromAReply()

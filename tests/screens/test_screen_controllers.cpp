@@ -164,6 +164,39 @@ private slots:
         QCOMPARE(replace.count(), 0);
     }
 
+    // A real import through the store on loopback: one that ends, even with nothing added,
+    // selects the queue entry; one that fails shows its error and leaves the menu alone.
+    void importOutcomeAndMenu_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("menuIndex");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::newRow("store refuses") << QByteArray("{}") << 500 << 1 << QStringList{"downloading"};
+        QTest::newRow("not a list") << QByteArray("{}") << 200 << 1 << QStringList{"downloading"};
+        QTest::newRow("nothing matched") << QByteArray("[]") << 200 << 0 << QStringList{};
+    }
+    void importOutcomeAndMenu()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(int, menuIndex);
+        QFETCH(QStringList, dialogs);
+        DownloadEnv env(QStringLiteral("home-import-outcome"));
+        env.server.serve("/v4/downloader/info", HttpResponse::json(body, status));
+        HomeController home;
+        home.menuChanged(1);
+        QSignalSpy push(&home, &HomeController::pushInnerRoute);
+        QSignalSpy replace(&home, &HomeController::replaceInnerRoute);
+
+        QCoro::waitFor(env.service->updateOrderProducts(QStringLiteral("tok")));
+
+        QCOMPARE(env.dialogs->calls, dialogs);
+        QCOMPARE(home.menuIndex(), menuIndex);
+        QCOMPARE(home.awaitingCount(), 0);
+        QCOMPARE(push.count() + replace.count(), 0);
+    }
+
     // ---- awaiting
 
     void formatPicker()
@@ -427,6 +460,25 @@ private slots:
         QCOMPARE(album->currentState, ProductState::finished);
         QCOMPARE(downloads.mainButtonKey(), QStringLiteral("btn_start_download"));
         QVERIFY(downloads.canRemoveFinished());
+    }
+
+    // The main button stays enabled on an empty queue; a press there starts nothing, asks the
+    // store for nothing and leaves the downloads neither paused nor active.
+    void emptyQueuePressDoesNothing()
+    {
+        DownloadEnv env(QStringLiteral("downloads-empty-press"));
+        DownloadsController downloads;
+        QVERIFY(downloads.isEmpty());
+        QCOMPARE(downloads.mainButtonKey(), QStringLiteral("btn_start_download"));
+        QSignalSpy status(&downloads, &DownloadsController::statusChanged);
+        downloads.pressDownloadButton();
+        QVERIFY(downloads.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!downloads.busy(), 2000);
+        QCOMPARE(status.count(), 0);
+        QVERIFY(!env.service->isPaused());
+        QCOMPARE(downloads.activeCount(), 0);
+        QCOMPARE(downloads.mainButtonKey(), QStringLiteral("btn_start_download"));
+        QVERIFY(env.server.requests().isEmpty());
     }
 
     void pausedWithNothingActiveReadsResume()

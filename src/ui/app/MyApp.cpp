@@ -4,6 +4,7 @@
 #include "platform/PlatformQt.h"
 #include "ui/app/Navigator.h"
 #include "ui/app/TintedImageProvider.h"
+#include "ui/automation/AccessibleDriver.h"
 #include "ui/covers/CoverImageProvider.h"
 #include "ui/i18n/AppLocalizations.h"
 #include "ui/theme/ThemeManager.h"
@@ -132,6 +133,9 @@ MyApp::~MyApp()
 bool MyApp::prepare()
 {
     auto log = getLogger(QStringLiteral("Window"));
+    // Before the views are built, so that they publish their accessible names from the start.
+    if (AccessibleDriver::startFromEnvironment(qApp))
+        log->debug("Driven through its accessible controls on standard input");
     setUpEngine(*engine_);
     // The theme the window is first drawn with: system mode until the settings load.
     theme();

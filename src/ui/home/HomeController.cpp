@@ -25,7 +25,8 @@ HomeController::HomeController(DownloadService* downloads, QObject* parent)
         }
     });
     // After an import the queue entry is selected, so that the title speaks of the queue the
-    // albums are headed for; the page shown stays as it is.
+    // albums are headed for; the page shown stays as it is. A failed import has shown its error
+    // and changes nothing here.
     if (auto* impl = qobject_cast<DownloadServiceImpl*>(downloads_.data()))
         connect(impl, &DownloadServiceImpl::importFinished, this, [this](int) { setMenuIndex(0); });
 }

@@ -53,7 +53,7 @@ public:
     };
     Q_ENUM(Role)
 
-    static constexpr int progressInterval = 100;  // ms
+    static constexpr int progressInterval = 250;  // ms
 
     AlbumListModel(DownloadQueue* queue, DownloadQueue::List list, QObject* parent = nullptr);
     ~AlbumListModel() override;

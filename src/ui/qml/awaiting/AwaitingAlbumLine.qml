@@ -49,6 +49,7 @@ Rectangle {
 
             AbstractButton {
                 id: chevron
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "expandButton"
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter

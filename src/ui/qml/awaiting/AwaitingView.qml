@@ -116,6 +116,7 @@ Item {
                 }
                 Button {
                     id: browse
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "browseButton"
                     anchors.right: parent.right
                     anchors.rightMargin: 4
@@ -202,6 +203,9 @@ Item {
         ListView {
             id: albums
             objectName: "albumList"
+            // No current row: a current item that the list keeps in view repositions it on every
+            // frame while rows are narrower than the list, so the window never stops drawing.
+            currentIndex: -1
             anchors.top: listHeader.bottom
             anchors.topMargin: 10
             anchors.left: listHeader.left
@@ -292,6 +296,7 @@ Item {
 
         Button {
             id: addButton
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "addToQueueButton"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 30

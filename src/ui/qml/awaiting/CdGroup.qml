@@ -30,6 +30,7 @@ Column {
         }
         AbstractButton {
             id: toggle
+            Accessible.onPressAction: if (enabled) clicked()
             objectName: "cdToggle"
             anchors.left: parent.left
             anchors.leftMargin: 14

@@ -9,6 +9,7 @@ import Vorna
 // ever, the album's format after that.
 Button {
     id: control
+    Accessible.onPressAction: if (enabled) clicked()
 
     required property AwaitingController controller
     required property string albumId
@@ -101,6 +102,7 @@ Button {
                 text: heading ? qsTrId(modelData.headingKey) : modelData.label
                 Accessible.role: heading ? Accessible.Heading : Accessible.MenuItem
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
                 onTriggered: control.controller.updateAlbumFormat(control.albumId, formatName)
 
                 background: Rectangle {

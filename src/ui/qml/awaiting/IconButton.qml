@@ -6,6 +6,7 @@ import Vorna
 // name is the action's translated text.
 AbstractButton {
     id: control
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string pictureName: "close.svg"
     property color tint: Theme.color(AppColor.btnSecondary)

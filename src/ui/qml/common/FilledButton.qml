@@ -5,6 +5,9 @@ import Vorna
 // The theme's filled button: `btn` background, label in `btnSelectedText`, optional picture.
 Button {
     id: control
+    // Screen readers and automation press buttons through the accessible press action, which
+    // Qt 6.4's buttons do not answer by themselves; every button of ours does it like this.
+    Accessible.onPressAction: if (enabled) clicked()
     property string pictureName
 
     implicitHeight: 40

@@ -7,6 +7,7 @@ import Vorna
 // tool tip and stays its accessible name.
 Button {
     id: control
+    Accessible.onPressAction: if (enabled) clicked()
     property string pictureName
     property bool iconOnly: false
     // Its width with the label shown, whatever `iconOnly` says.

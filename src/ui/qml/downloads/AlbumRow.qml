@@ -57,6 +57,7 @@ Rectangle {
 
             AbstractButton {
                 id: chevron
+                Accessible.onPressAction: if (enabled) clicked()
                 objectName: "expandButton"
                 x: row.padding
                 width: 24
@@ -140,6 +141,7 @@ Rectangle {
 
                 AbstractButton {
                     id: openFolder
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "openFolderButton"
                     visible: row.productState === "finished"
                     anchors.centerIn: parent
@@ -168,6 +170,7 @@ Rectangle {
                 }
                 AbstractButton {
                     id: retry
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "retryButton"
                     visible: row.productState === "error"
                     anchors.centerIn: parent
@@ -236,6 +239,7 @@ Rectangle {
                         }
                         AbstractButton {
                             id: sectionChevron
+                            Accessible.onPressAction: if (enabled) clicked()
                             objectName: "cdExpandButton"
                             x: row.padding + 30
                             width: 24

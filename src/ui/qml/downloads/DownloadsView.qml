@@ -82,6 +82,7 @@ Rectangle {
                 }
                 AbstractButton {
                     id: sort
+                    Accessible.onPressAction: if (enabled) clicked()
                     objectName: "sortButton"
                     width: 24
                     height: 24
@@ -138,6 +139,9 @@ Rectangle {
             clip: true
             spacing: 10
             reuseItems: false
+            // No current row: a current item that the list keeps in view repositions it on every
+            // frame while rows are narrower than the list, so the window never stops drawing.
+            currentIndex: -1
             boundsBehavior: Flickable.StopAtBounds
             model: page.controller.albums
             ScrollBar.vertical: ScrollBar { objectName: "albumScrollBar" }
@@ -227,6 +231,7 @@ Rectangle {
                 model: 5
                 AbstractButton {
                     id: limit
+                    Accessible.onPressAction: if (enabled) clicked()
                     required property int index
                     readonly property int number: index + 1
                     readonly property bool selected: page.controller.concurrentDownloads === number

@@ -296,6 +296,7 @@ Rectangle {
         Accessible.role: Accessible.PageTab
         Accessible.checkable: true
         Accessible.checked: selected
+        Accessible.onPressAction: if (enabled) clicked()
 
         background: Rectangle {
             radius: 4
@@ -323,6 +324,7 @@ Rectangle {
         height: 40
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
+        Accessible.onPressAction: if (enabled) clicked()
 
         background: Rectangle {
             radius: 4
