@@ -22,23 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-if command -v Xvfb >/dev/null; then
-  display=":$((90 + RANDOM % 9))"
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 1
-  export DISPLAY="$display"
-  unset QT_QPA_PLATFORM
-  where="Xvfb"
-else
-  export QT_QPA_PLATFORM=offscreen
-  where="offscreen"
-fi
-
-"$build/tools/demo-store/demo-store" --dir "$work/store" --deployment "$work/deployment.json" > "$work/store.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 600); do grep -q '^ready' "$work/store.out" 2>/dev/null && break; sleep 0.2; done
-export VORNA_DEPLOYMENT="$work/deployment.json"
+# shellcheck source=bench/common/session.sh
+source "$root/bench/common/session.sh"
+start_display
+start_demo_store "$work"
 
 # Both data folders have FFmpeg already (fetched by a first headless start) and differ only in
 # the queue.

@@ -27,23 +27,10 @@ trap cleanup EXIT
 priority=0
 if nice -n -10 true 2>/dev/null; then priority=-10; fi
 
-if command -v Xvfb >/dev/null; then
-  display=":$((80 + RANDOM % 9))"
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 1
-  export DISPLAY="$display"
-  unset QT_QPA_PLATFORM
-  where="Xvfb"
-else
-  export QT_QPA_PLATFORM=offscreen
-  where="offscreen"
-fi
-
-"$build/tools/demo-store/demo-store" --dir "$work/store" --deployment "$work/deployment.json" > "$work/store.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 600); do grep -q '^ready' "$work/store.out" 2>/dev/null && break; sleep 0.2; done
-export VORNA_DEPLOYMENT="$work/deployment.json"
+# shellcheck source=bench/common/session.sh
+source "$root/bench/common/session.sh"
+start_display
+start_demo_store "$work"
 export XDG_DATA_HOME="$work/data"
 
 python3 - "$build" "$runs" "$where" "$priority" "$VORNA_SECRET_SERVICE" <<'PY'

@@ -9,6 +9,8 @@
 //
 // usage: bench_ui [albums=500] [tracks=20] [transfers=5] [seconds=10] [tickMs=5]
 
+#include "BenchQueue.h"
+
 #include "analytics/AnalitycsServiceImpl.h"
 #include "convert/AudioConvertServiceImpl.h"
 #include "core/Globals.h"
@@ -42,12 +44,7 @@ using namespace vorna;
 
 namespace {
 
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+using bench::cpuSeconds;
 
 AlbumPtr makeAlbum(int index, int tracks)
 {
@@ -119,15 +116,7 @@ int main(int argc, char** argv)
     const bool shown = qEnvironmentVariable("BENCH_UI_WINDOW", QStringLiteral("shown")) == QLatin1String("shown");
 
     QTemporaryDir tmp;
-    supportDirectoryPath = tmp.path();
-    auto& registry = Registry::instance();
-    registry.lazyPut(QStringLiteral("DatabaseService"), [] { return new DatabaseServiceImpl; });
-    registry.lazyPut(QStringLiteral("AnalitycsService"), [] { return new AnalitycsServiceImpl; });
-    registry.lazyPut(QStringLiteral("AudioConvertService"), [] { return new AudioConvertServiceImpl; });
-    registry.lazyPut(QStringLiteral("DownloadService"), [] { return new DownloadServiceImpl; });
-    auto* db = registry.find<DatabaseService>(QStringLiteral("DatabaseService"));
-    QCoro::waitFor(db->getSettings());
-    auto* service = registry.find<DownloadServiceImpl>(QStringLiteral("DownloadService"));
+    auto* service = bench::startServices(tmp.path());
 
     QList<AlbumPtr> queue;
     for (int i = 0; i < albums; ++i)
@@ -218,7 +207,7 @@ int main(int argc, char** argv)
     }
     ticks.stop();
     delete window;
-    registry.clear();
+    Registry::instance().clear();
     KeyValueStore::closeAll();
     return 0;
 }

@@ -11,18 +11,10 @@ cmake --build "$build" --target bench_ui >/dev/null
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-if command -v Xvfb >/dev/null; then
-  display=":$((80 + RANDOM % 9))"
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 1
-  export DISPLAY="$display"
-  unset QT_QPA_PLATFORM
-  echo "display: Xvfb"
-else
-  export QT_QPA_PLATFORM=offscreen
-  echo "display: offscreen"
-fi
+# shellcheck source=bench/common/session.sh
+source "$root/bench/common/session.sh"
+start_display
+echo "display: $where"
 [ $# -gt 0 ] && shift
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(500 20 5 10)
