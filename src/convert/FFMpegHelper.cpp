@@ -1,6 +1,7 @@
 #include "convert/FFMpegHelper.h"
 
 #include "convert/FFMpegWindowsConfigurator.h"
+#include "core/ProcessStart.h"
 
 #include <QDir>
 #include <QProcess>
@@ -12,24 +13,6 @@
 #include <stdexcept>
 
 namespace vorna {
-
-namespace {
-
-// One signal for "the start has been decided", whichever way: QProcess reports a failed start
-// only through errorOccurred, never through started or finished.
-class StartOutcome : public QObject {
-    Q_OBJECT
-public:
-    explicit StartOutcome(QProcess* process)
-    {
-        connect(process, &QProcess::started, this, &StartOutcome::decided);
-        connect(process, &QProcess::errorOccurred, this, &StartOutcome::decided);
-    }
-signals:
-    void decided();
-};
-
-}  // namespace
 
 FFMpegHelper::FFMpegHelper(FFMpegWindowsConfigurator* configurator, Logger log)
     : configurator_(configurator), log_(std::move(log))
@@ -70,13 +53,13 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
     QObject::connect(&process, &QProcess::readyReadStandardError, &process,
                      [&process, logChunk] { logChunk(process.readAllStandardError()); });
 
-    StartOutcome outcome(&process);
+    ProcessStart outcome(&process);
     // The start and the end of every run are in the log: bench/road reads the converter's idle
     // time between them, and a slow conversion shows up here first.
     log->debug("Running FFmpeg for {}", output);
     process.start(QIODevice::ReadOnly);
     if (process.state() == QProcess::Starting)
-        co_await qCoro(&outcome, &StartOutcome::decided);
+        co_await qCoro(&outcome, &ProcessStart::decided);
     if (process.state() != QProcess::Running) {
         throw std::runtime_error(
             QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()).toStdString());
@@ -94,4 +77,3 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
 
 }  // namespace vorna
 
-#include "FFMpegHelper.moc"

@@ -1,6 +1,7 @@
 #include "tagging/TagManagerServiceImpl.h"
 
 #include "core/Globals.h"
+#include "core/ProcessStart.h"
 #include "platform/PlatformQt.h"
 
 #include <QCoreApplication>
@@ -59,20 +60,6 @@ void copyReplacing(const QString& from, const QString& to)
     if (!target.commit())
         fail(QStringLiteral("Cannot write %1: %2").arg(to, target.errorString()));
 }
-
-// The end of a tool's start, as a signal of our own: QProcess's `started` and `stateChanged` are
-// private signals, whose last argument a queued connection (QCoro's) delivers as a null reference.
-class StartOutcome : public QObject {
-    Q_OBJECT
-public:
-    explicit StartOutcome(QProcess* process)
-    {
-        connect(process, &QProcess::started, this, &StartOutcome::decided);
-        connect(process, &QProcess::errorOccurred, this, &StartOutcome::decided);
-    }
-signals:
-    void decided();
-};
 
 }  // namespace
 
@@ -226,12 +213,12 @@ QCoro::Task<bool> TagManagerServiceImpl::writeTags(TagValues values)
         QStringList arguments;
         arguments << QStringLiteral("--config") << tagName << fileName;
         toolStarted = true;
-        StartOutcome outcome(&process);
+        ProcessStart outcome(&process);
         process.start(toolPath, arguments);
         // Awaits the outcome of the start rather than QCoro's start(), which notices a failed
         // start only after its time-out.
         if (process.state() == QProcess::Starting)
-            co_await qCoro(&outcome, &StartOutcome::decided);
+            co_await qCoro(&outcome, &ProcessStart::decided);
         if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
             fail(QStringLiteral("Cannot start %1: %2").arg(toolPath, process.errorString()));
         // Tagging rewrites the whole file for some containers, so no time limit: the tool ends
@@ -270,4 +257,3 @@ QCoro::Task<bool> TagManagerServiceImpl::writeTags(TagValues values)
 
 }  // namespace vorna
 
-#include "TagManagerServiceImpl.moc"
