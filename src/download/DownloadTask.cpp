@@ -298,8 +298,13 @@ QCoro::Task<void> DownloadTask::pump(std::shared_ptr<Transfer> t, QNetworkReply*
         }
         bool wrote = false;
         while (!t->stopping) {
-            // readAll hands over the reply's own buffer block when it holds one, without a copy.
-            const QByteArray data = r->readAll();
+            // read(n) with n the size of the reply's oldest buffered block hands that block over
+            // without a copy, and usually exactly one block is waiting; readAll copies every byte
+            // into a new array (Qt 6).
+            const qint64 available = r->bytesAvailable();
+            if (available <= 0)
+                break;
+            const QByteArray data = r->read(available);
             const qint64 n = data.size();
             if (n <= 0)
                 break;
