@@ -1,5 +1,7 @@
 #include "download/curl/CurlNetworkAccess.h"
 
+#include "download/DirectBody.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QHostAddress>
@@ -66,7 +68,7 @@ private:
 };
 
 // One GET or HEAD through curl, seen by its user as a QNetworkReply.
-class CurlReply : public QNetworkReply {
+class CurlReply : public QNetworkReply, public DirectBody {
 public:
     CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* manager,
               QNetworkAccessManager::Operation op, const QNetworkRequest& request);
@@ -77,6 +79,7 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return buffered_ + QNetworkReply::bytesAvailable(); }
     void setReadBufferSize(qint64 size) override;
+    void setBodyWriter(Writer writer) override { writer_ = std::move(writer); }
 
     CURL* easy() const { return easy_; }
     bool added = false;
@@ -119,11 +122,13 @@ private:
     bool paused_ = false;         // curl holds the data back until we have room
     bool resumeQueued_ = false;
     QTimer* inactivity_ = nullptr;
+    Writer writer_;               // takes the body from curl's buffer once set (DirectBody)
+    bool bodyHeld_ = false;       // curl holds the first body block until the headers are out
 };
 
 namespace {
 
-constexpr long kReceiveBlock = 128 * 1024;
+constexpr long kReceiveBlock = 64 * 1024;
 
 thread_local std::weak_ptr<CurlDriver> threadDriver;
 
@@ -445,6 +450,27 @@ size_t CurlReply::onBody(char* data, size_t size, size_t count, void* self)
 {
     auto* r = static_cast<CurlReply*>(self);
     const size_t n = size * count;
+    if (!r->headersPublished_ && !r->writer_) {
+        // The first body block waits until the headers are out: whoever reads them may want to
+        // take the body through a writer (DirectBody), and then nothing needs to be kept.
+        r->paused_ = true;
+        r->bodyHeld_ = true;
+        r->headersComplete_ = true;
+        r->driver_->touch(r);
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (r->writer_ && r->chunks_.empty()) {
+        // Nothing is kept, so the read buffer limit does not come in: curl's own receive buffer
+        // is all the memory this transfer holds. Returning less than `n` ends it with a write
+        // error.
+        if (!r->writer_(data, qint64(n)))
+            return 0;
+        r->received_ += qint64(n);
+        r->dataPending_ = true;
+        r->headersComplete_ = true;
+        r->driver_->touch(r);
+        return n;
+    }
     // The read buffer limit: curl keeps the block and hands it over again once resumed.
     if (r->readBufferSize() > 0 && r->buffered_ >= r->readBufferSize()) {
         r->paused_ = true;
@@ -501,6 +527,14 @@ void CurlReply::deliver()
         publishHeaders();
         if (!self || isFinished())
             return;
+    }
+    if (bodyHeld_) {
+        // The readers see the headers (and may set a writer) before the first body byte.
+        bodyHeld_ = false;
+        emit readyRead();
+        if (!self || isFinished())
+            return;
+        scheduleResume();
     }
     if (dataPending_) {
         dataPending_ = false;
@@ -589,6 +623,7 @@ void CurlReply::abort()
     if (isFinished())
         return;
     driver_->remove(this);
+    writer_ = {};
     chunks_.clear();
     buffered_ = 0;
     offset_ = 0;
