@@ -27,8 +27,8 @@ void removeIfExists(const QString& path, const Logger& log)
         log->error("Could not delete {}: {}", path, file.errorString());
 }
 
-// The transfers' network: Qt's own, or libcurl's with VORNA_CURL_TRANSFERS (measured against each
-// other in bench/transfer).
+// The transfers' network: libcurl's with VORNA_CURL_TRANSFERS (the default but on Windows), Qt's
+// own otherwise; measured against each other in bench/transfer.
 QNetworkAccessManager* transferNetwork(QObject* parent)
 {
 #ifdef VORNA_CURL_TRANSFERS

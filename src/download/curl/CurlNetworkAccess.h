@@ -16,7 +16,11 @@ class CurlDriver;
 // status line and the headers in large blocks where Qt 6.4's HTTP channel reads them one byte
 // per system call, and no second thread hands every block over.
 //
-// Built only with VORNA_CURL_TRANSFERS (bench/transfer/README.md, "Alternative backend").
+// The body can go from curl's receive buffer straight to the file (DirectBody), so the download
+// task's writes cost no copy of ours either.
+//
+// Built with VORNA_CURL_TRANSFERS, the default except on Windows (bench/transfer/README.md,
+// "libcurl backend").
 class CurlNetworkAccess : public QNetworkAccessManager {
 public:
     explicit CurlNetworkAccess(QObject* parent = nullptr);
