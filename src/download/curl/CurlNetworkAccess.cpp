@@ -1,10 +1,12 @@
 #include "download/curl/CurlNetworkAccess.h"
 
+#include "core/Logger.h"
 #include "download/DirectBody.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QHostAddress>
+#include <QLibrary>
 #include <QList>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -18,13 +20,85 @@
 #include <curl/curl.h>
 
 #include <deque>
-#include <mutex>
+#include <type_traits>
 #include <optional>
 #include <utility>
 
 namespace vorna {
 
 class CurlReply;
+
+namespace {
+
+// libcurl is loaded with the first transfer rather than linked: its libraries (OpenSSL, GnuTLS
+// through LDAP, nghttp2, libssh2, Kerberos, ...) cost every start of the program about 30 ms of
+// CPU for the dynamic loader alone (bench/transfer/README.md). Without it, Qt's stack does the
+// transfers.
+struct CurlLibrary {
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_pause) easy_pause = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_setopt) multi_setopt = nullptr;
+    decltype(&::curl_multi_socket_action) multi_socket_action = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+const CurlLibrary* api = nullptr;
+
+bool loadCurl()
+{
+    static const bool loaded = [] {
+        // Never unloaded: the process keeps it once it is in.
+        auto* library = new QLibrary(QStringLiteral("curl"), 4);
+        if (!library->load()) {
+            getLogger(QStringLiteral("CurlNetworkAccess"))->warn("libcurl not available, downloads go through Qt: {}", library->errorString());
+            return false;
+        }
+        static CurlLibrary l;
+        bool complete = true;
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library->resolve(name));
+            complete = complete && function;
+        };
+        resolve(l.easy_cleanup, "curl_easy_cleanup");
+        resolve(l.easy_getinfo, "curl_easy_getinfo");
+        resolve(l.easy_init, "curl_easy_init");
+        resolve(l.easy_pause, "curl_easy_pause");
+        resolve(l.easy_setopt, "curl_easy_setopt");
+        resolve(l.easy_strerror, "curl_easy_strerror");
+        resolve(l.global_init, "curl_global_init");
+        resolve(l.multi_add_handle, "curl_multi_add_handle");
+        resolve(l.multi_cleanup, "curl_multi_cleanup");
+        resolve(l.multi_info_read, "curl_multi_info_read");
+        resolve(l.multi_init, "curl_multi_init");
+        resolve(l.multi_remove_handle, "curl_multi_remove_handle");
+        resolve(l.multi_setopt, "curl_multi_setopt");
+        resolve(l.multi_socket_action, "curl_multi_socket_action");
+        resolve(l.slist_append, "curl_slist_append");
+        resolve(l.slist_free_all, "curl_slist_free_all");
+        if (!complete) {
+            getLogger(QStringLiteral("CurlNetworkAccess"))->warn("libcurl lacks functions we use, downloads go through Qt");
+            return false;
+        }
+        api = &l;
+        api->global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
 
 // One curl multi handle per thread, driven by that thread's event loop: curl says which sockets
 // it waits on (socket notifiers) and when it wants to be called without a socket event (one
@@ -172,13 +246,11 @@ bool isLoopback(const QUrl& url)
 
 CurlDriver::CurlDriver()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlDriver::onSocket);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlDriver::onTimer);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    multi_ = api->multi_init();
+    api->multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlDriver::onSocket);
+    api->multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    api->multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlDriver::onTimer);
+    api->multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -187,7 +259,7 @@ CurlDriver::~CurlDriver()
 {
     // Every reply holds the driver, so no transfer is left; the sockets of kept-alive
     // connections go with the multi handle.
-    curl_multi_cleanup(multi_);
+    api->multi_cleanup(multi_);
     for (const Watch& w : std::as_const(watches_)) {
         drop(w.read);
         drop(w.write);
@@ -206,7 +278,7 @@ std::shared_ptr<CurlDriver> CurlDriver::forThisThread()
 
 void CurlDriver::add(CurlReply* reply)
 {
-    if (curl_multi_add_handle(multi_, reply->easy()) == CURLM_OK)
+    if (api->multi_add_handle(multi_, reply->easy()) == CURLM_OK)
         reply->added = true;
     // curl asked for a time-out of 0 through onTimer; the transfer starts from the event loop.
 }
@@ -215,14 +287,14 @@ void CurlDriver::remove(CurlReply* reply)
 {
     if (reply->added) {
         reply->added = false;
-        curl_multi_remove_handle(multi_, reply->easy());
+        api->multi_remove_handle(multi_, reply->easy());
     }
 }
 
 void CurlDriver::resume(CurlReply* reply)
 {
     const auto keep = shared_from_this();
-    curl_easy_pause(reply->easy(), CURLPAUSE_CONT);
+    api->easy_pause(reply->easy(), CURLPAUSE_CONT);
     settle();
 }
 
@@ -280,7 +352,7 @@ void CurlDriver::act(curl_socket_t socket, int flags)
 {
     const auto keep = shared_from_this();
     int running = 0;
-    curl_multi_socket_action(multi_, socket, flags, &running);
+    api->multi_socket_action(multi_, socket, flags, &running);
     settle();
 }
 
@@ -288,11 +360,11 @@ void CurlDriver::settle()
 {
     QList<std::pair<QPointer<CurlReply>, CURLcode>> done;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = api->multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CurlReply* reply = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
+        api->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
         if (reply) {
             remove(reply);
             done.append({reply, message->data.result});
@@ -319,19 +391,19 @@ CurlReply::CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* 
     setOperation(op);
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
-    easy_ = curl_easy_init();
-    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy_, CURLOPT_URL, request.url().toEncoded().constData());
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlReply::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlReply::onBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBlock);
-    curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    easy_ = api->easy_init();
+    api->easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    api->easy_setopt(easy_, CURLOPT_URL, request.url().toEncoded().constData());
+    api->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    api->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlReply::onHeader);
+    api->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    api->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlReply::onBody);
+    api->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    api->easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBlock);
+    api->easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (op == QNetworkAccessManager::HeadOperation)
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        api->easy_setopt(easy_, CURLOPT_NOBODY, 1L);
 
     // Redirects as Qt follows them by default: up to the request's limit, never from https to http.
     const QVariant policyAttribute = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
@@ -339,10 +411,10 @@ CurlReply::CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* 
         ? QNetworkRequest::RedirectPolicy(policyAttribute.toInt())
         : manager->redirectPolicy();
     if (policy != QNetworkRequest::ManualRedirectPolicy) {
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, long(request.maximumRedirectsAllowed()));
+        api->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        api->easy_setopt(easy_, CURLOPT_MAXREDIRS, long(request.maximumRedirectsAllowed()));
         const bool secure = request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        api->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     }
 
     // The request's own headers; the User-Agent is Qt's default unless the request names one.
@@ -351,11 +423,11 @@ CurlReply::CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* 
         if (name.compare("User-Agent", Qt::CaseInsensitive) == 0)
             continue;
         const QByteArray line = name + ": " + request.rawHeader(name);
-        requestHeaders_ = curl_slist_append(requestHeaders_, line.constData());
+        requestHeaders_ = api->slist_append(requestHeaders_, line.constData());
     }
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
+    api->easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
     const QByteArray userAgent = request.hasRawHeader("User-Agent") ? request.rawHeader("User-Agent") : QByteArray("Mozilla/5.0");
-    curl_easy_setopt(easy_, CURLOPT_USERAGENT, userAgent.constData());
+    api->easy_setopt(easy_, CURLOPT_USERAGENT, userAgent.constData());
 
     setUpProxy(manager, request.url());
 
@@ -375,8 +447,8 @@ CurlReply::CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* 
 CurlReply::~CurlReply()
 {
     driver_->remove(this);
-    curl_easy_cleanup(easy_);
-    curl_slist_free_all(requestHeaders_);
+    api->easy_cleanup(easy_);
+    api->slist_free_all(requestHeaders_);
 }
 
 void CurlReply::setUpProxy(QNetworkAccessManager* manager, const QUrl& url)
@@ -399,7 +471,7 @@ void CurlReply::setUpProxy(QNetworkAccessManager* manager, const QUrl& url)
     default: break;
     }
     if (scheme.isEmpty()) {
-        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+        api->easy_setopt(easy_, CURLOPT_PROXY, "");
         return;
     }
     QUrl address;
@@ -407,10 +479,10 @@ void CurlReply::setUpProxy(QNetworkAccessManager* manager, const QUrl& url)
     address.setHost(proxy.hostName());
     address.setPort(proxy.port());
     proxyAddress_ = address.toEncoded();
-    curl_easy_setopt(easy_, CURLOPT_PROXY, proxyAddress_.constData());
+    api->easy_setopt(easy_, CURLOPT_PROXY, proxyAddress_.constData());
     if (!proxy.user().isEmpty()) {
-        curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
-        curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
+        api->easy_setopt(easy_, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
+        api->easy_setopt(easy_, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
     }
 }
 
@@ -511,7 +583,7 @@ void CurlReply::publishHeaders()
         setRawHeader(name, joined);
     }
     const char* effective = nullptr;
-    if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (api->easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         setUrl(QUrl::fromEncoded(QByteArray(effective)));
     emit metaDataChanged();
 }
@@ -601,7 +673,7 @@ void CurlReply::complete(CURLcode code)
         fail(RemoteHostClosedError, tr("Connection closed"));
         return;
     default:
-        fail(UnknownNetworkError, QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code)));
+        fail(UnknownNetworkError, QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : api->easy_strerror(code)));
         return;
     }
     setFinished(true);
@@ -680,7 +752,6 @@ void CurlReply::scheduleResume()
 
 CurlNetworkAccess::CurlNetworkAccess(QObject* parent)
     : QNetworkAccessManager(parent)
-    , driver_(CurlDriver::forThisThread())
 {
 }
 
@@ -690,8 +761,10 @@ QNetworkReply* CurlNetworkAccess::createRequest(Operation op, const QNetworkRequ
 {
     const QString scheme = request.url().scheme().toLower();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (!web || (op != GetOperation && op != HeadOperation))
+    if (!web || (op != GetOperation && op != HeadOperation) || !loadCurl())
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    if (!driver_)
+        driver_ = CurlDriver::forThisThread();
     return new CurlReply(driver_, this, op, request);
 }
 
