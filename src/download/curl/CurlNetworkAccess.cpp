@@ -13,6 +13,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -173,6 +176,7 @@ private:
     void scheduleResume();
     void fail(NetworkError code, const QString& text);
     void setUpProxy(QNetworkAccessManager* manager, const QUrl& url);
+    void setUpTrust(const QNetworkRequest& request);
 
     std::shared_ptr<CurlDriver> driver_;
     CURL* easy_ = nullptr;
@@ -430,6 +434,8 @@ CurlReply::CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* 
     api->easy_setopt(easy_, CURLOPT_USERAGENT, userAgent.constData());
 
     setUpProxy(manager, request.url());
+    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        setUpTrust(request);
 
     // The manager's own inactivity limit, as Qt applies it.
     const int timeout = request.transferTimeout() > 0 ? request.transferTimeout() : manager->transferTimeout();
@@ -484,6 +490,37 @@ void CurlReply::setUpProxy(QNetworkAccessManager* manager, const QUrl& url)
         api->easy_setopt(easy_, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
         api->easy_setopt(easy_, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
     }
+}
+
+void CurlReply::setUpTrust(const QNetworkRequest& request)
+{
+    // Qt trusts the system's authorities and those the TLS configuration adds; curl reads the
+    // system's bundle by itself, so only additions need handing over. A bundle given to curl
+    // replaces its own, hence the system's authorities go along.
+    const QList<QSslCertificate> configured = request.sslConfiguration().caCertificates();
+    if (configured.isEmpty())
+        return;
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    static const QSet<QSslCertificate> known(system.cbegin(), system.cend());
+    QList<QSslCertificate> added;
+    for (const QSslCertificate& certificate : configured) {
+        if (!known.contains(certificate))
+            added.append(certificate);
+    }
+    if (added.isEmpty())
+        return;
+    thread_local QList<QSslCertificate> bundledAdditions;
+    thread_local QByteArray bundle;
+    if (added != bundledAdditions || bundle.isEmpty()) {
+        bundle.clear();
+        for (const QSslCertificate& certificate : system)
+            bundle += certificate.toPem();
+        for (const QSslCertificate& certificate : added)
+            bundle += certificate.toPem();
+        bundledAdditions = added;
+    }
+    curl_blob blob{bundle.data(), size_t(bundle.size()), CURL_BLOB_COPY};
+    api->easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
 }
 
 size_t CurlReply::onHeader(char* data, size_t size, size_t count, void* self)
