@@ -6,6 +6,7 @@
 #include "ServiceFixture.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "AccessibleProbe.h"
 
 #include "core/Deployment.h"
 #include "core/Dialogs.h"
@@ -500,6 +501,7 @@ public slots:
         vorna::ui::setUpEngine(*engine);
         vorna::ui::installWindowInteraction();
         qmlRegisterType<DialogProbe>("VornaTest", 1, 0, "DialogProbe");
+        qmlRegisterType<AccessibleProbe>("VornaTest", 1, 0, "AccessibleProbe");
         qmlRegisterType<QueueFixture>("VornaTest", 1, 0, "QueueFixture");
         qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
         qmlRegisterType<AwaitingFixture>("VornaTest", 1, 0, "AwaitingFixture");

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // "/downloads": the download queue album by album, and under it the status bar with the limit of
@@ -281,7 +282,9 @@ Rectangle {
             }
             Repeater {
                 model: 5
-                AbstractButton {
+                // A radio button underneath, so that it is announced as one; it shows the limit
+                // in force and never checks itself.
+                T.RadioButton {
                     id: limit
                     Accessible.onPressAction: if (enabled) clicked()
                     required property int index
@@ -294,6 +297,7 @@ Rectangle {
                     focusPolicy: Qt.StrongFocus
                     checkable: false
                     Accessible.role: Accessible.RadioButton
+                    Accessible.onToggleAction: if (enabled) clicked()
                     Accessible.checkable: true
                     Accessible.checked: selected
                     Accessible.name: limitLabel.text + " " + number
