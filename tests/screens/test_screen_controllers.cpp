@@ -573,27 +573,36 @@ private slots:
         TaskbarProgress::State paused = taskbar.update();
         QVERIFY(paused.visible);
         QVERIFY(paused.paused);
-        env.service->resumeAllDownloads();
 
+        // Sampled at every report of the service rather than on a clock: on a fast machine the
+        // whole run fits between two ticks of any clock a test could poll with.
         double last = 0;
         bool between = false;
         bool oneDone = false;
-        QDeadlineTimer deadline(120000);
-        while (!deadline.hasExpired()) {
+        QStringList faults;
+        const auto sample = [&] {
             const TaskbarProgress::State state = taskbar.update();
             if (!state.visible)
-                break;
-            QVERIFY2(state.progress >= last - 1e-9, qPrintable(QStringLiteral("%1 after %2").arg(state.progress).arg(last)));
+                return;
+            if (state.progress < last - 1e-9)
+                faults << QStringLiteral("%1 after %2").arg(state.progress).arg(last);
             last = state.progress;
             between |= state.progress > 0 && state.progress < 1;
             // One album ends before the other and still counts: one left, the bar at least halfway.
             if ((first->currentState == ProductState::finished) != (second->currentState == ProductState::finished)) {
-                QCOMPARE(state.count, 1);
-                QVERIFY(state.progress >= 0.5);
+                if (state.count != 1 || state.progress < 0.5)
+                    faults << QStringLiteral("one album done: %1 left, bar at %2").arg(state.count).arg(state.progress);
                 oneDone = true;
             }
-            QTest::qWait(20);
-        }
+        };
+        QObject context;
+        connect(env.service, &DownloadService::trackProgress, &context, sample);
+        connect(env.service, &DownloadService::albumChanged, &context, sample);
+        connect(env.service, &DownloadService::countsChanged, &context, sample);
+        env.service->resumeAllDownloads();
+        QTRY_VERIFY_WITH_TIMEOUT(first->currentState == ProductState::finished
+                                     && second->currentState == ProductState::finished, 120000);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QVERIFY(between);
         QVERIFY(oneDone);
         QVERIFY(env.settle(60000));

@@ -61,6 +61,12 @@ const CurlLibrary* api = nullptr;
 bool loadCurl()
 {
     static const bool loaded = [] {
+        // Qt's own stack on request: to compare the two, and to run the transfer tests over the
+        // stack the Windows build uses.
+        if (qEnvironmentVariable("VORNA_TRANSFERS") == QLatin1String("qt")) {
+            getLogger(QStringLiteral("CurlNetworkAccess"))->info("VORNA_TRANSFERS=qt: downloads go through Qt");
+            return false;
+        }
         // Never unloaded: the process keeps it once it is in.
         auto* library = new QLibrary(QStringLiteral("curl"), 4);
         if (!library->load()) {
