@@ -13,7 +13,7 @@ if [ -z "${VORNA_BENCH_SESSION:-}" ]; then
   export VORNA_BENCH_SESSION=1
   exec dbus-run-session -- bash "$0" "$@"
 fi
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"  # absolute: XDG_DATA_HOME below must be
 runs="${2:-7}"
 work="$build/bench-startup"
 rm -rf "$work"; mkdir -p "$work"
