@@ -12,6 +12,7 @@
 
 #include "ServiceFixture.h"
 #include "TestSupport.h"
+#include "AccessibleProbe.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
@@ -76,6 +77,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("picture"), new vorna::ui::TintedImageProvider);
         qmlRegisterType<SettingsProbe>("VornaTest", 1, 0, "SettingsProbe");
+        qmlRegisterType<AccessibleProbe>("VornaTest", 1, 0, "AccessibleProbe");
     }
 
     void cleanupTestCase() { vorna::test::resetServices(); }
