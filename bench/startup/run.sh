@@ -13,7 +13,7 @@ if [ -z "${VORNA_BENCH_SESSION:-}" ]; then
   export VORNA_BENCH_SESSION=1
   exec dbus-run-session -- bash "$0" "$@"
 fi
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"  # absolute: XDG_DATA_HOME below must be
 runs="${2:-7}"
 work="$build/bench-startup"
 rm -rf "$work"; mkdir -p "$work"
@@ -49,11 +49,13 @@ def cpu_seconds(pid):
 
 def measure(cmd, marker):
     start = time.monotonic()
-    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                          preexec_fn=lambda: os.nice(priority))
     elapsed = None
     cpu = 0.0
+    seen = []
     for line in p.stdout:
+        seen.append(line)
         if marker in line:
             elapsed = time.monotonic() - start
             cpu = cpu_seconds(p.pid)
@@ -70,7 +72,7 @@ def measure(cmd, marker):
     except subprocess.TimeoutExpired:
         p.kill()
     if elapsed is None:
-        raise SystemExit(f"{cmd[0]} never printed {marker!r}")
+        raise SystemExit(f"{cmd[0]} never printed {marker!r}:\n" + "".join(seen[-20:]))
     return elapsed, rss, cpu
 
 ours = [f"{build}/src/vorna-downloader"]

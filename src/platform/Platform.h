@@ -65,6 +65,11 @@ public:
     // else the GTK theme; on Windows the apps' light-theme setting.
     virtual bool prefersDarkMode() = 0;
 
+    // Whether the machine has a graphics device the window's hardware rendering would run on.
+    // False where OpenGL could only be emulated on the processor (no device node at all: virtual
+    // machines, remote sessions, containers); the window then draws with a renderer made for that.
+    virtual bool hasGraphicsDevice() = 0;
+
     // Makes `executable` the current user's handler of scheme://… URLs. Registering again is not
     // an error. Returns false with a message in `error` on failure.
     virtual bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) = 0;

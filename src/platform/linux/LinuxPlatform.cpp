@@ -107,6 +107,10 @@ QString quoteExec(const QString& path)
 
 bool writeFileAtomically(const QString& path, const QByteArray& content, std::string& error)
 {
+    // Most starts find the file as they left it: rewriting it would cost a sync to disk each time.
+    if (QFile existing(path); existing.open(QIODevice::ReadOnly) && existing.size() == content.size()
+                              && existing.readAll() == content)
+        return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
@@ -347,6 +351,16 @@ public:
         default:
             return gtkThemeIsDark();
         }
+    }
+
+    // Mesa reaches a graphics device only through a DRM node, NVIDIA's own driver through its
+    // /dev/nvidia* nodes; without either, OpenGL is llvmpipe on the processor.
+    bool hasGraphicsDevice() override
+    {
+        if (!QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*"), QStringLiteral("card*")},
+                                                        QDir::System | QDir::Files).isEmpty())
+            return true;
+        return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("nvidia[0-9]*")}, QDir::System | QDir::Files).isEmpty();
     }
 
     bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) override

@@ -323,6 +323,10 @@ public:
         return status == ERROR_SUCCESS && value == 0;
     }
 
+    // Direct3D is always there, on a device or on its own software rasteriser (WARP), which Qt
+    // picks by itself.
+    bool hasGraphicsDevice() override { return true; }
+
     bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) override
     {
         if (!isValidScheme(scheme)) {

@@ -1,6 +1,7 @@
 #include "ui/app/MyApp.h"
 
 #include "core/Logger.h"
+#include "platform/Platform.h"
 #include "platform/PlatformQt.h"
 #include "ui/app/Navigator.h"
 #include "ui/app/TintedImageProvider.h"
@@ -33,8 +34,17 @@ namespace {
 constexpr int kMinimumWidth = 1200;
 constexpr int kMinimumHeight = 800;
 
+struct DisplayProbe {
+#if defined(Q_OS_LINUX)
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ~DisplayProbe() { xcb_disconnect(connection); }
+#endif
+};
+
 // Qt aborts when it cannot reach a display; we would rather say so and leave with a code.
-bool displayAvailable(QString* why)
+// The probe's connection stays open until Qt has its own: a display server that was free of
+// clients resets itself when the last one leaves, and would refuse Qt while it does.
+bool displayAvailable(QString* why, std::unique_ptr<DisplayProbe>& probe)
 {
 #if defined(Q_OS_LINUX)
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -51,16 +61,29 @@ bool displayAvailable(QString* why)
         *why = QStringLiteral("DISPLAY is not set");
         return false;
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
+    probe = std::make_unique<DisplayProbe>();
+    const bool ok = xcb_connection_has_error(probe->connection) == 0;
     if (!ok)
         *why = QStringLiteral("the display %1 cannot be reached").arg(qEnvironmentVariable("DISPLAY"));
     return ok;
 #else
     Q_UNUSED(why);
+    Q_UNUSED(probe);
     return true;
 #endif
+}
+
+// Emulated OpenGL (llvmpipe) compiles every shader on the processor before the first frame is
+// shown and redraws the whole window for every change; Qt Quick's own software renderer draws only
+// what changed and starts at once. An explicit choice in the environment stays the user's.
+void chooseRenderer(const Logger& log)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        return;
+    if (platform::current().hasGraphicsDevice())
+        return;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    log->debug("No graphics device: the window draws with the software renderer");
 }
 
 }  // namespace
@@ -84,7 +107,8 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, bool
     if (!window)
         return std::make_unique<QCoreApplication>(argc, argv);
     QString why;
-    if (!displayAvailable(&why)) {
+    std::unique_ptr<DisplayProbe> probe;
+    if (!displayAvailable(&why, probe)) {
         if (error)
             *error = QStringLiteral("The window cannot be shown: %1. Start with --headless to run without a window.")
                          .arg(why);
@@ -136,6 +160,7 @@ bool MyApp::prepare()
     // Before the views are built, so that they publish their accessible names from the start.
     if (AccessibleDriver::startFromEnvironment(qApp))
         log->debug("Driven through its accessible controls on standard input");
+    chooseRenderer(log);
     setUpEngine(*engine_);
     // The theme the window is first drawn with: system mode until the settings load.
     theme();
