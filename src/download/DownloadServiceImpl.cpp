@@ -638,8 +638,9 @@ void DownloadServiceImpl::sortByTitle()
 
 bool DownloadServiceImpl::hasWorkInFlight() const
 {
+    // A save counts until its callers are released, so that a run never ends between the two.
     if (!manager_->jobQueue().isEmpty() || !manager_->activeTasks().isEmpty() || !liveTracks_.isEmpty()
-        || history_->hasPending())
+        || history_->isSaving())
         return true;
     for (const auto& album : queueList())
         for (const auto& t : std::as_const(album->tracks))
