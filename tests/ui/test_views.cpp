@@ -1,6 +1,11 @@
 // The views under Qt Quick Test, with the window's real C++ types: the dialogs are asked for
 // through the same Dialogs functions the services call, and answered by clicking.
 
+// Qt Quick Test finds the QML test files below the source tree CTest names (VORNA_SOURCE_DIR)
+// rather than through a folder compiled in, so the compiler cache serves this file to any checkout.
+static const char* qmlTestFolder();
+#define QUICK_TEST_SOURCE_DIR qmlTestFolder()
+
 #include "AlbumBuilder.h"
 #include "DownloadFixture.h"
 #include "ServiceFixture.h"
@@ -488,6 +493,12 @@ public slots:
         qmlRegisterType<SplashFixture>("VornaTest", 1, 0, "SplashFixture");
     }
 };
+
+static const char* qmlTestFolder()
+{
+    static const QByteArray folder = QFile::encodeName(vorna::test::sourceDir() + "/tests/ui/qml");
+    return folder.constData();
+}
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
 
