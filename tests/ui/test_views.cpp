@@ -11,6 +11,7 @@ static const char* qmlTestFolder();
 #include "ServiceFixture.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "TestTime.h"
 
 #include "core/Deployment.h"
 #include "core/Dialogs.h"
@@ -30,6 +31,7 @@ static const char* qmlTestFolder();
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMetaEnum>
 #include <QPointer>
@@ -307,6 +309,12 @@ public:
     {
         if (!downloads_ && !server_)
             return;
+        // The saves the page's last actions asked for go through first: a service destroyed with
+        // a save still owed leaves its callers suspended for good (LeakSanitizer at exit).
+        QElapsedTimer clock;
+        clock.start();
+        while (downloads_ && downloads_->hasWorkInFlight() && clock.elapsed() < vorna::test::scaled(10000))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (downloads_)
             disconnect(downloads_, nullptr, this, nullptr);
         downloads_ = nullptr;
