@@ -10,7 +10,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-platform qml6-module-qtqml
   qcoro-qt6-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libarchive-dev qtkeychain-qt6-dev
-  libtag1-dev libsodium-dev
+  libtag1-dev libsodium-dev libcurl4-openssl-dev
   ffmpeg
   dbus dbus-x11 gnome-keyring libsecret-tools
   g++-mingw-w64-x86-64 wine64

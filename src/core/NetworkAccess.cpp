@@ -48,7 +48,11 @@ void forEachManager(const std::function<void(QNetworkAccessManager*)>& f)
 
 QNetworkAccessManager* NetworkAccess::create(QObject* parent)
 {
-    auto* manager = new QNetworkAccessManager(parent);
+    return adopt(new QNetworkAccessManager(parent));
+}
+
+QNetworkAccessManager* NetworkAccess::adopt(QNetworkAccessManager* manager)
+{
     apply(manager);
     auto& managers = policy().managers;
     managers.removeAll(QPointer<QNetworkAccessManager>());

@@ -22,6 +22,8 @@ public:
     // A new manager owned by `parent` (or by the caller when null), with the current policy
     // applied. Deleting it is the owner's business; this class only keeps a weak reference.
     static QNetworkAccessManager* create(QObject* parent = nullptr);
+    // The same for a manager made elsewhere (a subclass); returns it.
+    static QNetworkAccessManager* adopt(QNetworkAccessManager* manager);
 
     // The proxy every manager uses; the system's own settings until one is set.
     static void setProxy(const QNetworkProxy& proxy);

@@ -1,6 +1,9 @@
 #include "download/DownloadManager.h"
 
 #include "core/NetworkAccess.h"
+#ifdef VORNA_CURL_TRANSFERS
+#include "download/curl/CurlNetworkAccess.h"
+#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +27,22 @@ void removeIfExists(const QString& path, const Logger& log)
         log->error("Could not delete {}: {}", path, file.errorString());
 }
 
+// The transfers' network: libcurl's with VORNA_CURL_TRANSFERS (the default but on Windows), Qt's
+// own otherwise; measured against each other in bench/transfer.
+QNetworkAccessManager* transferNetwork(QObject* parent)
+{
+#ifdef VORNA_CURL_TRANSFERS
+    return NetworkAccess::adopt(new CurlNetworkAccess(parent));
+#else
+    return NetworkAccess::create(parent);
+#endif
+}
+
 }  // namespace
 
 DownloadManager::DownloadManager(QObject* parent)
     : QObject(parent)
-    , network_(NetworkAccess::create(this))
+    , network_(transferNetwork(this))
     , log_(getLogger(QStringLiteral("DownloadManager")))
 {
 }

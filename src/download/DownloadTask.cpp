@@ -1,6 +1,7 @@
 #include "download/DownloadTask.h"
 
 #include "core/NetworkWatchdog.h"
+#include "download/DirectBody.h"
 #include "download/ResumeRules.h"
 
 #include <QFile>
@@ -118,6 +119,8 @@ struct DownloadTask::Transfer {
     QPointer<QNetworkReply> reply;
     QFile file;
     qint64 received = 0;       // body bytes written by this request
+    qint64 reported = 0;       // `received` when progress was last published
+    bool direct = false;       // the reply writes the body to the file itself (DirectBody)
     bool headersSeen = false;
     bool stopping = false;     // no more bytes are taken from this reply
     bool accepted = false;     // the body is written to the file
@@ -296,10 +299,14 @@ QCoro::Task<void> DownloadTask::pump(std::shared_ptr<Transfer> t, QNetworkReply*
             r->skip(r->bytesAvailable());
             return;
         }
-        bool wrote = false;
         while (!t->stopping) {
-            // readAll hands over the reply's own buffer block when it holds one, without a copy.
-            const QByteArray data = r->readAll();
+            // read(n) with n the size of the reply's oldest buffered block hands that block over
+            // without a copy, and usually exactly one block is waiting; readAll copies every byte
+            // into a new array (Qt 6).
+            const qint64 available = r->bytesAvailable();
+            if (available <= 0)
+                break;
+            const QByteArray data = r->read(available);
             const qint64 n = data.size();
             if (n <= 0)
                 break;
@@ -309,10 +316,29 @@ QCoro::Task<void> DownloadTask::pump(std::shared_ptr<Transfer> t, QNetworkReply*
                 return;
             }
             t->received += n;
-            wrote = true;
         }
-        if (wrote)
+        if (t->stopping)
+            return;
+        if (!t->direct) {
+            if (auto* direct = dynamic_cast<DirectBody*>(r)) {
+                // Everything received so far has been written above; the rest goes to the file
+                // from the reply's receive buffer.
+                t->direct = true;
+                direct->setBodyWriter([t](const char* data, qint64 size) {
+                    if (t->stopping || !t->file.isOpen() || t->file.write(data, size) != size) {
+                        if (!t->stopping)
+                            t->writeError = t->file.errorString();
+                        return false;
+                    }
+                    t->received += size;
+                    return true;
+                });
+            }
+        }
+        if (t->received != t->reported) {
+            t->reported = t->received;
             chunk();
+        }
     };
     const auto connection = connect(reply, &QNetworkReply::readyRead, this, drain);
     co_await reply;

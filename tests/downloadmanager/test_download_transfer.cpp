@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace vorna;
 using vorna::test::HttpResponse;
 using vorna::test::TaskLog;
@@ -30,6 +35,31 @@ HttpResponse whole(qint64 size)
     r.body = pattern(0, size);
     return r;
 }
+
+#ifdef Q_OS_UNIX
+// While alive, no file of this process may grow beyond `limit`: a write past it fails as on a
+// full disk (EFBIG, with the signal it would raise ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+#endif
 
 QStringList requestLines(const TestHttpServer& server)
 {
@@ -339,6 +369,51 @@ private slots:
         QVERIFY(!logs.contains("s3cret"));
         QVERIFY(logs.contains("SEVERE DownloadTask - Resuming the download failed"));
         QVERIFY(!QFileInfo::exists(path("a")));
+    }
+
+    // A write that fails (a full disk) ends the transfer as failed, whichever way the body reaches
+    // the file; what was written before is a correct start of the file.
+    void fileThatCannotBeWrittenFails_data()
+    {
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("fresh") << false;
+        QTest::newRow("resumed") << true;
+    }
+
+    void fileThatCannotBeWrittenFails()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a file size limit");
+#else
+        QFETCH(bool, resume);
+        TestHttpServer server;
+        constexpr qint64 size = 2 * 1024 * 1024;
+        constexpr qint64 limit = 512 * 1024;
+        server.serve("/a", whole(size));
+        if (resume)
+            test::writeFile(path("a.partial"), pattern(0, 1000));
+        DownloadManager manager;
+        TaskLog log(manager);
+        test::LogCapture logs;
+        {
+            FileSizeLimit full(limit);
+            run(manager, log, server.url("/a"), "a");
+        }
+
+        QCOMPARE(log.last(0), QString("failed"));
+        QVERIFY(!QFileInfo::exists(path("a")));
+        const QString record = resume ? "SEVERE DownloadTask - Resuming the download failed: cannot write"
+                                      : "SEVERE DownloadTask - Download failed: cannot write";
+        QVERIFY2(logs.contains(record), qPrintable(logs.lines().join('\n')));
+        if (resume) {
+            // Kept for the next attempt, and only what the server sent, in its place.
+            const QByteArray kept = test::readFile(path("a.partial"));
+            QVERIFY(kept.size() >= 1000 && kept.size() <= limit);
+            QCOMPARE(kept, pattern(0, kept.size()));
+        } else {
+            QVERIFY(!QFileInfo::exists(path("a.partial")));
+        }
+#endif
     }
 
     void onlyWebAddressesAreFetched_data()

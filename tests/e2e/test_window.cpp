@@ -308,14 +308,13 @@ private slots:
         QVERIFY(findControl(controls, "Button", "Add to queue")->states.contains("disabled"));
         const QString music = home + "/Documents";
         VERIFY_TREE(findControl(controls, "StaticText", music), controls);  // the default folder
-        // The picker is a button that opens a menu (Qt Quick Controls give every Button that
-        // role, whatever the view asks for); it tells its choice as its description.
-        const Control* picker = findControl(controls, "Button", "Output format of this album");
+        // The picker is announced as a combo box; it tells its choice as its description.
+        const Control* picker = findControl(controls, "ComboBox", "Output format of this album");
         VERIFY_TREE(picker, controls);
         QCOMPARE(picker->description, QStringLiteral("Please select"));
 
         // The first album's picker, its "MP3" entry.
-        QCOMPARE(run.press("Button", "Output format of this album"), QStringLiteral("ok"));
+        QCOMPARE(run.press("ComboBox", "Output format of this album"), QStringLiteral("ok"));
         VERIFY_TREE(run.waitForTree([](const QList<Control>& c) { return findControl(c, "MenuItem", "MP3"); }, 10000, &controls),
                     controls);
         // The two group headings are entries that cannot be chosen.

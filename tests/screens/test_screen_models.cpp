@@ -7,6 +7,7 @@
 #include "model/GoodieModel.h"
 #include "ui/lists/AlbumListModel.h"
 #include "ui/lists/GoodieListModel.h"
+#include "ui/lists/ListSlot.h"
 #include "ui/lists/TrackListModel.h"
 #include "ui/theme/ThemeManager.h"
 
@@ -19,6 +20,7 @@ using vorna::test::DownloadEnv;
 using vorna::test::HttpResponse;
 using vorna::ui::AlbumListModel;
 using vorna::ui::GoodieListModel;
+using vorna::ui::ListSlot;
 using vorna::ui::TrackListModel;
 using List = DownloadQueue::List;
 using Change = DownloadQueue::Change;
@@ -231,6 +233,83 @@ private slots:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(albums.rowCount(), 2);
         QCOMPARE(albums.rowOf(middle), -1);
+        QCOMPARE(reset.count(), 0);
+    }
+
+    // A slot pointed from one album's tracks to another's tells the rows they share as changed
+    // and only the difference as inserted or removed; the source's own changes pass through, and
+    // a source that goes away takes its rows with it. Never a reset.
+    void slotKeepsItsRows()
+    {
+        DownloadEnv env(QStringLiteral("models-slot"));
+        AlbumPtr three = env.makeAlbum(QStringLiteral("T3"), QStringLiteral("Three"), 3);
+        AlbumPtr five = env.makeAlbum(QStringLiteral("T5"), QStringLiteral("Five"), 5);
+        AlbumPtr two = env.makeAlbum(QStringLiteral("T2"), QStringLiteral("Two"), 2);
+        // Titles of their own, to tell which album a row shows.
+        for (const AlbumPtr& a : {three, five, two})
+            for (int i = 0; i < a->tracks.size(); ++i)
+                a->tracks[i]->trackTitle = QStringLiteral("%1 %2").arg(a->title).arg(i + 1);
+        env.enqueue({three, five, two});
+        AlbumListModel albums(env.service->queue(), List::queue);
+
+        ListSlot slot;
+        QAbstractItemModelTester tester(&slot, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy inserted(&slot, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&slot, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&slot, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&slot, &QAbstractItemModel::modelReset);
+        auto titleAt = [&](int row) { return slot.data(slot.index(row), TrackListModel::TitleRole).toString(); };
+
+        slot.setSource(albums.tracks(0));
+        QCOMPARE(slot.rowCount(), 3);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(titleAt(2), QStringLiteral("Three 3"));
+        QCOMPARE(slot.roleNames(), albums.tracks(0)->roleNames());
+
+        // Longer: three rows changed, two inserted at the end.
+        inserted.clear();
+        slot.setSource(albums.tracks(1));
+        QCOMPARE(slot.rowCount(), 5);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 2);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 3);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 4);
+        QCOMPARE(titleAt(0), QStringLiteral("Five 1"));
+        QCOMPARE(titleAt(4), QStringLiteral("Five 5"));
+
+        // Shorter: the tail removed, two rows changed.
+        changed.clear();
+        slot.setSource(albums.tracks(2));
+        QCOMPARE(slot.rowCount(), 2);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(1).toInt(), 2);
+        QCOMPARE(removed.at(0).at(2).toInt(), 4);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(titleAt(1), QStringLiteral("Two 2"));
+
+        // The source's own removals and state changes, row for row; the old source is not heard.
+        changed.clear();
+        removed.clear();
+        five->tracks.first()->currentState = ProductState::downloading;
+        env.service->queue()->notifyTrack(five, five->tracks.first(), Change::State);
+        QCOMPARE(changed.count(), 0);
+        two->tracks.first()->currentState = ProductState::downloading;
+        env.service->queue()->notifyTrack(two, two->tracks.first(), Change::State);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(slot.data(slot.index(0), TrackListModel::StateRole).toString(), QStringLiteral("downloading"));
+        two->tracks.removeLast();
+        env.service->queue()->notifyAlbum(two, Change::Items);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(slot.rowCount(), 1);
+
+        // Its album leaves the queue: the list goes, and its rows with it.
+        env.service->queue()->remove(List::queue, two->id);
+        QTRY_COMPARE(slot.rowCount(), 0);
+        QCOMPARE(slot.source(), nullptr);
         QCOMPARE(reset.count(), 0);
     }
 

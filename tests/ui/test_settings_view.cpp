@@ -17,6 +17,7 @@ static const char* qmlTestFolder();
 
 #include "ServiceFixture.h"
 #include "TestSupport.h"
+#include "AccessibleProbe.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
@@ -81,6 +82,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("picture"), new vorna::ui::TintedImageProvider);
         qmlRegisterType<SettingsProbe>("VornaTest", 1, 0, "SettingsProbe");
+        qmlRegisterType<AccessibleProbe>("VornaTest", 1, 0, "AccessibleProbe");
     }
 
     void cleanupTestCase() { vorna::test::resetServices(); }

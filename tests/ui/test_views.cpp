@@ -12,6 +12,7 @@ static const char* qmlTestFolder();
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "TestTime.h"
+#include "AccessibleProbe.h"
 
 #include "core/Deployment.h"
 #include "core/Dialogs.h"
@@ -145,6 +146,7 @@ public:
     {
         stop();
         env_ = std::make_unique<vorna::test::DownloadEnv>(name);
+        coverServed_ = false;
         // The window's own dialogs answer, as in the program.
         vorna::ui::installWindowInteraction();
         emit changed();
@@ -217,6 +219,22 @@ public:
         env_->service->queue()->notifyAlbum(album, vorna::DownloadQueue::Change::State);
         env_->service->refreshListCount();
     }
+    // A cover served from loopback for a queued album; set before the page is built.
+    Q_INVOKABLE void giveCover(const QString& albumId)
+    {
+        if (!coverServed_) {
+            QImage cover(120, 120, QImage::Format_RGB32);
+            cover.fill(QColor(0xc8, 0x5a, 0x3a));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            cover.save(&buffer, "PNG");
+            env_->server.serve("/cover.png", vorna::test::HttpResponse::text(png));
+            coverServed_ = true;
+        }
+        queued(albumId)->cover = env_->server.url(QStringLiteral("/cover.png"));
+    }
+    Q_INVOKABLE void setExpandedStored(const QString& albumId, bool expanded) { queued(albumId)->isExpanded = expanded; }
     Q_INVOKABLE int queued() const { return int(env_->service->queueList().size()); }
     Q_INVOKABLE bool isExpandedStored(const QString& albumId) const
     {
@@ -251,6 +269,7 @@ private:
     std::unique_ptr<vorna::test::DownloadEnv> env_;
     std::optional<QCoro::Task<void>> importing_;
     int made_ = 0;
+    bool coverServed_ = false;
 
 signals:
     void changed();
@@ -495,6 +514,7 @@ public slots:
         vorna::ui::setUpEngine(*engine);
         vorna::ui::installWindowInteraction();
         qmlRegisterType<DialogProbe>("VornaTest", 1, 0, "DialogProbe");
+        qmlRegisterType<AccessibleProbe>("VornaTest", 1, 0, "AccessibleProbe");
         qmlRegisterType<QueueFixture>("VornaTest", 1, 0, "QueueFixture");
         qmlRegisterType<LocaleProbe>("VornaTest", 1, 0, "LocaleProbe");
         qmlRegisterType<AwaitingFixture>("VornaTest", 1, 0, "AwaitingFixture");

@@ -13,6 +13,7 @@ Item {
     ToastLayer { id: toasts }
     FolderPickerLayer { id: pickers }
     DialogProbe { id: probe }
+    AccessibleProbe { id: accessible }
 
     TestCase {
         name: "Dialogs"
@@ -148,6 +149,36 @@ Item {
             mouseClick(button(dialog, "okButton"))
             tryCompare(probe, "completed", true)
             compare(probe.installs, 1)
+            tryVerify(() => !dialog.visible)
+        }
+
+        // Every dialog's own buttons answer a screen reader's press, by their role and name, as
+        // a click would.
+        function test_buttonsPressedBySpeech_data() {
+            return [
+                { tag: "error: Ok", kind: DialogHost.ConnectionError, button: "okButton", name: qsTrId("ok"), result: true, installs: 0 },
+                { tag: "clear queue: cancel", kind: DialogHost.ClearQueue, button: "cancelButton", name: qsTrId("btn_cancel"), result: false, installs: 0 },
+                { tag: "clear queue: clear", kind: DialogHost.ClearQueue, button: "clearButton", name: qsTrId("btn_clear_queue"), result: true, installs: 0 },
+                { tag: "update: cancel", kind: DialogHost.Update, button: "cancelButton", name: qsTrId("btn_cancel"), result: true, installs: 0 },
+                { tag: "update: OK", kind: DialogHost.Update, button: "okButton", name: "OK", result: true, installs: 1 },
+            ]
+        }
+
+        function test_buttonsPressedBySpeech(data) {
+            accessible.activate()
+            if (data.kind === DialogHost.Update)
+                probe.offerUpdate(true)
+            else
+                probe.ask(data.kind)
+            tryVerify(() => layer.lastDialog !== null && layer.lastDialog.opened, 2000)
+            const dialog = layer.lastDialog
+            const control = button(dialog, data.button)
+            compare(accessible.role(control), "Button")
+            compare(accessible.name(control), data.name)
+            verify(accessible.press(control))
+            tryCompare(probe, "completed", true)
+            compare(probe.result, data.result)
+            compare(probe.installs, data.installs)
             tryVerify(() => !dialog.visible)
         }
 

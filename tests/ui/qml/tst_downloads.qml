@@ -193,6 +193,97 @@ Item {
             tryCompare(child(child(row, "albumProgress"), "progressText"), "text", "21 %")
         }
 
+        // The page's one tooltip for the titles in the list.
+        function hoverTip() {
+            for (let i = 0; i < page.data.length; ++i)
+                if (page.data[i].objectName === "hoverTip")
+                    return page.data[i]
+            fail("no hover tip")
+        }
+
+        // The list hands rows that scroll out to the albums that scroll in: a row shown again
+        // for another album keeps nothing of the one before - not its cover, its progress, its
+        // folding or the tooltip over its title - and the first album shows all of its own again
+        // once it is back.
+        function test_reusedRows() {
+            const ids = []
+            for (let i = 0; i < 30; ++i) {
+                ids.push(fixture.queue("Album " + i, i === 0 ? "downloading" : "pending",
+                                       i === 0 ? ["downloading", "pending"] : ["pending", "pending"]))
+                if (i % 3 === 0)
+                    fixture.giveCover(ids[i])
+                if (i % 2 === 1)
+                    fixture.setExpandedStored(ids[i], false)
+            }
+            open()
+            const list = child(page, "albumList")
+            const before = []
+            for (let i = 0; i < list.count; ++i)
+                if (list.itemAtIndex(i) !== null)
+                    before.push(list.itemAtIndex(i))
+            const first = before[0]
+            fixture.progress(ids[0], 0, 0.42)
+            tryCompare(child(all(first, "trackLine")[0], "progressText"), "text", "42 %")
+            tryVerify(() => child(first, "coverImage").visible, 5000)
+            const tip = hoverTip()
+            const title = child(first, "albumTitle")
+            mouseMove(title, 5, title.height / 2)
+            tryVerify(() => tip.visible && tip.text === "Album 0", 3000)
+
+            // Down to the end as a wheel does, a little at a time.
+            while (!list.atYEnd) {
+                list.contentY = Math.min(list.contentY + 150, list.contentHeight - list.height + list.originY)
+                wait(5)
+            }
+            waitForRendering(list)
+            tryVerify(() => !(tip.visible && tip.text === "Album 0"))
+            let reused = 0
+            let shown = 0
+            for (let i = 0; i < list.count; ++i) {
+                const r = list.itemAtIndex(i)
+                if (r === null || !r.visible)
+                    continue
+                verify(i >= 10, "row " + i + " still built at the end")
+                ++shown
+                if (before.indexOf(r) >= 0)
+                    ++reused
+                const expanded = i % 2 === 0
+                compare(child(r, "albumTitle").text, "Album " + i)
+                compare(child(r, "albumDetails").visible, expanded, "row " + i)
+                compare(child(r, "expandButton").Accessible.name, qsTrId(expanded ? "a11y_collapse" : "a11y_expand"))
+                const lines = all(r, "trackLine")
+                compare(lines.length, expanded ? 2 : 0, "row " + i)
+                for (const line of lines)
+                    compare(all(line, "progressLine").length, 0, "row " + i)
+                verify(!child(r, "albumProgress").visible, "row " + i)
+                compare(child(child(r, "stateLabel"), "stateText").text, qsTrId("state_queued").toUpperCase())
+                tryCompare(child(r, "coverImage"), "visible", i % 3 === 0, 5000, "row " + i)
+                compare(child(r, "emptyCover").visible, i % 3 !== 0, "row " + i)
+            }
+            verify(shown > 0)
+            verify(reused > 0, "no row was reused")
+
+            // The tooltip follows the row under the pointer, whatever it showed before.
+            const last = list.itemAtIndex(list.count - 1)
+            const lastTitle = child(last, "albumTitle")
+            mouseMove(lastTitle, 5, lastTitle.height / 2)
+            tryVerify(() => tip.visible && tip.text === "Album " + (list.count - 1), 3000)
+            mouseMove(child(page, "statusBar"), 5, 5)
+            tryVerify(() => !tip.visible)
+
+            while (!list.atYBeginning) {
+                list.contentY = Math.max(list.contentY - 150, list.originY)
+                wait(5)
+            }
+            waitForRendering(list)
+            const back = list.itemAtIndex(0)
+            compare(child(back, "albumTitle").text, "Album 0")
+            verify(child(back, "albumDetails").visible)
+            tryCompare(child(all(back, "trackLine")[0], "progressText"), "text", "42 %")
+            compare(all(all(back, "trackLine")[1], "progressLine").length, 0)
+            tryVerify(() => child(back, "coverImage").visible, 5000)
+        }
+
         // The limit applies at once to the running downloads and is not stored.
         function test_simultaneousDownloads() {
             fixture.queue("Album", "pending", ["pending"])

@@ -10,6 +10,7 @@ Item {
     height: 800
 
     SettingsProbe { id: probe }
+    AccessibleProbe { id: accessible }
 
     Component {
         id: pageComponent
@@ -23,6 +24,9 @@ Item {
         property var view: null
 
         function init() {
+            // Accessibility on before the page is built, as under a screen reader: the controls
+            // publish their roles then (and Qt Quick Controls reset theirs).
+            accessible.activate()
             view = createTemporaryObject(pageComponent, root)
             verify(view !== null)
             waitForRendering(view)
@@ -149,6 +153,64 @@ Item {
             tryVerify(() => three.selected)
             verify(!child("simultaneous2").selected)
             compare(probe.stored("simultaneousDownload"), 3)
+        }
+
+        // Each of the page's controls, pressed the way a screen reader presses it (its
+        // accessible press action), does what a click does; each tells its kind.
+        function test_pressedBySpeech_data() {
+            return [
+                // Qt 6.4 announces the switch as a button, whatever role it is given (left open).
+                { tag: "switch", name: "coverSwitch", role: "", section: 2, heading: "downloadHeading" },
+                { tag: "limit", name: "simultaneous4", role: "RadioButton", section: 3, heading: "networkHeading" },
+                { tag: "menu entry", name: "menuEntry3", role: "Button" },
+                { tag: "format drop-down", name: "formatPicker", role: "ComboBox" },
+                { tag: "theme card", name: "themeCards", role: "RadioButton" },
+            ]
+        }
+
+        function test_pressedBySpeech(data) {
+            if (data.section !== undefined)
+                openSection(data.section, data.heading)
+            let control = child(data.name)
+            if (data.tag === "theme card") {
+                tryVerify(() => control.count === 3)
+                control = control.itemAtIndex(1)
+            }
+            if (data.role !== "")
+                compare(accessible.role(control), data.role)
+            verify(accessible.name(control).length > 0)
+
+            if (data.tag === "switch") {
+                const before = probe.stored("coverDownload")
+                verify(accessible.press(control))
+                tryCompare(control, "checked", !before)
+                compare(probe.stored("coverDownload"), !before)
+            } else if (data.tag === "limit") {
+                verify(accessible.press(control))
+                tryVerify(() => control.selected)
+                compare(probe.stored("simultaneousDownload"), 4)
+            } else if (data.tag === "menu entry") {
+                verify(accessible.press(control))
+                tryVerify(() => Math.abs(headingTop("networkHeading")) < 1, 3000)
+                verify(control.current)
+            } else if (data.tag === "format drop-down") {
+                verify(accessible.press(control))
+                tryVerify(() => control.popup.opened)
+                const list = control.popup.contentItem
+                tryVerify(() => list.itemAtIndex(6) !== null)
+                const mp3 = list.itemAtIndex(6)
+                compare(accessible.name(mp3), "MP3")
+                verify(accessible.press(mp3))
+                tryCompare(control, "displayText", "MP3")
+                compare(probe.stored("defaultAudioFormat"), "MP3")
+                tryVerify(() => !control.popup.visible)
+            } else {
+                verify(accessible.press(control))
+                tryVerify(() => probe.stored("thememode") === "ThemeMode.dark", 3000)
+                // Back to light for the pictures of the other tests.
+                verify(accessible.press(child("themeCards").itemAtIndex(0)))
+                tryVerify(() => probe.stored("thememode") === "ThemeMode.light", 3000)
+            }
         }
 
         function test_languagePicker() {

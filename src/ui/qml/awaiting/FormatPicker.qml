@@ -7,9 +7,11 @@ import Vorna
 // An album's output format: a drop-down of the lossless formats, then the lossy ones, each
 // group under a heading that cannot be chosen. Shows "Please select" until the first choice
 // ever, the album's format after that.
-Button {
+//
+// A plain item rather than a Button: Qt 6.4 announces every Button as a button whatever role it
+// is given, and a screen reader must hear a combo box here.
+FocusScope {
     id: control
-    Accessible.onPressAction: if (enabled) clicked()
 
     required property AwaitingController controller
     required property string albumId
@@ -17,25 +19,40 @@ Button {
 
     readonly property string shownText: controller.isFirstLaunch ? qsTrId("awaiting_please_select") : format
     readonly property alias menu: menu
+    readonly property bool hovered: hover.hovered
+    readonly property bool visualFocus: activeFocus
+
+    signal clicked()
 
     implicitHeight: 40
-    leftPadding: 8
-    rightPadding: 4
-    focusPolicy: Qt.StrongFocus
+    // Reached with Tab like the controls around it.
+    readonly property int focusPolicy: Qt.StrongFocus
+    activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
     Accessible.name: qsTrId("a11y_choose_format")
     Accessible.description: shownText
+    Accessible.focusable: true
+    Accessible.onPressAction: clicked()
 
     onClicked: menu.visible ? menu.close() : menu.open()
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
-    background: Rectangle {
+    HoverHandler { id: hover }
+    TapHandler { onTapped: control.clicked() }
+
+    Rectangle {
+        anchors.fill: parent
         radius: 5
         color: "transparent"
         border.width: control.visualFocus || control.hovered ? 1 : 0
         border.color: Theme.color(AppColor.badge)
     }
-    contentItem: Item {
-        implicitHeight: 40
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 4
         StyledText {
             objectName: "formatLabel"
             anchors.left: parent.left

@@ -42,6 +42,7 @@ Dialog {
         spacing: 8
         Button {
             objectName: "cancelButton"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             text: qsTrId("btn_cancel")
             enabled: !DialogHost.updating
@@ -50,6 +51,7 @@ Dialog {
         }
         Button {
             objectName: "okButton"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             // Not translated: the offer's text asks the user to press "OK" in every language.
             text: "OK"

@@ -24,8 +24,8 @@ Rectangle {
     required property real progress
     required property var cdSections
     required property bool showGoodies
-    required property QtObject tracks
-    required property QtObject goodies
+    required property TrackListModel tracks
+    required property GoodieListModel goodies
 
     // Column geometry of the list: the title column is three units wide, the others one.
     property real unit: 100
@@ -200,9 +200,20 @@ Rectangle {
             visible: row.isExpanded
             bottomPadding: 10
 
+            // The slots stay with this row when the list hands it to another album: their lines
+            // are rebound to that album's tracks instead of built anew.
+            ListSlot {
+                id: trackRows
+                source: row.isExpanded && row.cdSections.length === 0 ? row.tracks : null
+            }
+            ListSlot {
+                id: goodieRows
+                source: row.isExpanded && row.cdSections.length === 0 && row.showGoodies ? row.goodies : null
+            }
+
             // One CD: its tracks, then the goodies.
             Repeater {
-                model: row.isExpanded && row.cdSections.length === 0 ? row.tracks : null
+                model: trackRows
                 TrackLine {
                     width: details.width
                     unit: row.unit
@@ -211,7 +222,7 @@ Rectangle {
                 }
             }
             Repeater {
-                model: row.isExpanded && row.cdSections.length === 0 && row.showGoodies ? row.goodies : null
+                model: goodieRows
                 GoodieLine {
                     width: details.width
                     unit: row.unit

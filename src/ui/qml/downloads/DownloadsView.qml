@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // "/downloads": the download queue album by album, and under it the status bar with the limit of
@@ -138,7 +139,7 @@ Rectangle {
             anchors.rightMargin: 10
             clip: true
             spacing: 10
-            reuseItems: false
+            reuseItems: true
             // No current row: a current item that the list keeps in view repositions it on every
             // frame while rows are narrower than the list, so the window never stops drawing.
             currentIndex: -1
@@ -147,6 +148,51 @@ Rectangle {
             ScrollBar.vertical: ScrollBar { objectName: "albumScrollBar" }
             Accessible.role: Accessible.List
             Accessible.name: qsTrId("home_dl_queue_title")
+
+            // The titles' tooltips: one handler for the whole list finds the text under the
+            // pointer, so rows carry no hover state of their own when the list reuses them. (It
+            // sits in the list's content item, like everything declared in a list.)
+            HoverHandler {
+                id: listHover
+                onPointChanged: albumList.updateTip()
+                onHoveredChanged: albumList.updateTip()
+            }
+            onContentYChanged: if (listHover.hovered) updateTip()
+
+            // `at` in the window's coordinates: the pointer stays where it is while the content
+            // moves under it.
+            function hoverTextAt(at) {
+                let item = contentItem
+                let p = item.mapFromItem(null, at.x, at.y)
+                while (item) {
+                    if (item.tipOnHover === true)
+                        return item
+                    const child = item.childAt(p.x, p.y)
+                    if (!child)
+                        return null
+                    p = item.mapToItem(child, p.x, p.y)
+                    item = child
+                }
+                return null
+            }
+
+            function updateTip() {
+                const text = listHover.hovered ? hoverTextAt(listHover.point.scenePosition) : null
+                if (text === hoverTip.target)
+                    return
+                hoverTip.visible = false
+                hoverTip.target = text
+                if (text && text.text.length > 0) {
+                    // Placed over the text, but kept by the page: the row may go back to the
+                    // list's pool or away while the tip is up.
+                    hoverTip.text = text.text
+                    const at = text.mapToItem(page, 0, 0)
+                    hoverTip.x = at.x
+                    hoverTip.y = at.y - hoverTip.implicitHeight - 4 >= 0 ? at.y - hoverTip.implicitHeight - 4
+                                                                         : at.y + text.height + 4
+                    hoverTip.visible = true
+                }
+            }
 
             // Albums come and go with a 500 ms fade and zoom; the others make room as smoothly.
             add: Transition {
@@ -177,6 +223,13 @@ Rectangle {
                 onRetryClicked: page.controller.retryAlbum(albumId)
             }
         }
+    }
+
+    ToolTip {
+        id: hoverTip
+        objectName: "hoverTip"
+        property Item target: null
+        delay: 1000
     }
 
     // ---- the status bar, raised above the list
@@ -229,7 +282,9 @@ Rectangle {
             }
             Repeater {
                 model: 5
-                AbstractButton {
+                // A radio button underneath, so that it is announced as one; it shows the limit
+                // in force and never checks itself.
+                T.RadioButton {
                     id: limit
                     Accessible.onPressAction: if (enabled) clicked()
                     required property int index
@@ -242,6 +297,7 @@ Rectangle {
                     focusPolicy: Qt.StrongFocus
                     checkable: false
                     Accessible.role: Accessible.RadioButton
+                    Accessible.onToggleAction: if (enabled) clicked()
                     Accessible.checkable: true
                     Accessible.checked: selected
                     Accessible.name: limitLabel.text + " " + number

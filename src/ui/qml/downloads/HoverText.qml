@@ -1,16 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import Vorna
 
-// A one-line text cut with an ellipsis that shows its whole text in a tooltip after a second's
-// hover.
+// A one-line text cut with an ellipsis. The list it sits in shows its whole text in a tooltip
+// after a second's hover: one handler and one tooltip for the list, not one per line.
 StyledText {
-    id: hoverText
+    readonly property bool tipOnHover: true
     elide: Text.ElideRight
     maximumLineCount: 1
-
-    HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && text.length > 0
-    ToolTip.delay: 1000
-    ToolTip.text: text
 }

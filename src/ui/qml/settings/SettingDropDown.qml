@@ -19,6 +19,8 @@ ComboBox {
     model: entries
     displayText: shownText
     Accessible.name: shownText
+    // Pressed by a screen reader: the menu opens (or closes), as under the pointer.
+    Accessible.onPressAction: if (enabled) popup.visible ? popup.close() : popup.open()
 
     function entryText(entry): string { return typeof entry === "string" ? entry : entry.text }
     function isHeading(entry): bool { return typeof entry === "object" && entry.heading === true }
@@ -59,6 +61,9 @@ ComboBox {
         height: control.isHeading(modelData) ? 30 : 36
         enabled: !control.isHeading(modelData)
         highlighted: control.highlightedIndex === index
+        text: control.entryText(modelData)
+        Accessible.name: text
+        Accessible.onPressAction: if (enabled) clicked()
         background: Rectangle {
             color: item.highlighted ? Theme.color(AppColor.settingBorder) : "transparent"
             Rectangle {
@@ -74,7 +79,7 @@ ComboBox {
         contentItem: StyledText {
             verticalAlignment: Text.AlignVCenter
             role: control.isHeading(item.modelData) ? AppTextStyle.subtitleThree : AppTextStyle.subtitle
-            text: control.entryText(item.modelData)
+            text: item.text
         }
     }
     popup: Popup {

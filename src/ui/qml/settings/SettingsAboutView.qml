@@ -33,6 +33,7 @@ Column {
             wrapMode: Text.WrapAnywhere
             text: qsTrId("legal_url")
             Accessible.role: Accessible.Link
+            Accessible.onPressAction: section.controller.openUrl(legal.text)
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

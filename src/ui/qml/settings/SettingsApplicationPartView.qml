@@ -52,7 +52,10 @@ Column {
                 height: 150
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.name
+                Accessible.checkable: true
                 Accessible.checked: selected
+                Accessible.onPressAction: section.controller.updateThemeMode(card.index)
+                Accessible.onToggleAction: section.controller.updateThemeMode(card.index)
 
                 Rectangle {
                     id: frame

@@ -77,6 +77,7 @@ Column {
                 height: 32
                 text: qsTrId("settings_browse")
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
                 background: Rectangle { radius: 4; color: Theme.color(AppColor.primary) }
                 contentItem: StyledText {
                     role: AppTextStyle.btnSelectedText

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // Network: the number of simultaneous downloads and the proxy.
@@ -28,8 +29,11 @@ Column {
             spacing: 10
             Repeater {
                 model: 5
-                delegate: AbstractButton {
+                // Radio buttons underneath, so that they are announced as such; they show the
+                // saved value and never check themselves.
+                delegate: T.RadioButton {
                     id: button
+                    checkable: false
                     required property int index
                     readonly property int number: index + 1
                     readonly property bool selected: section.controller !== null && number === section.controller.simultaneousDownloads
@@ -39,7 +43,10 @@ Column {
                     text: String(number)
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: text
+                    Accessible.checkable: true
                     Accessible.checked: selected
+                    Accessible.onPressAction: if (enabled) clicked()
+                    Accessible.onToggleAction: if (enabled) clicked()
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     background: Rectangle {
                         radius: 4

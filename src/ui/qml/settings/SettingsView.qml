@@ -73,6 +73,7 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.checked: current
+                        Accessible.onPressAction: if (enabled) clicked()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         contentItem: Text {
                             leftPadding: 20
