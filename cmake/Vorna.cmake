@@ -22,6 +22,34 @@ function(vorna_module name)
   set_property(GLOBAL APPEND PROPERTY VORNA_MODULES vorna_${name})
 endfunction()
 
+# The sanitizer build runs the same tests several times slower: instrumented, our code takes two to
+# three times as long, and each test program (some hundred megabytes) takes seconds to load on a
+# busy machine. One factor stretches every time limit of the folder it is called in, once that
+# folder is read: CTest's TIMEOUT, and through VORNA_TEST_TIME_SCALE the waits inside the tests
+# (vorna::test::scaled, tests/support/TestTime.h). What a test checks stays the same.
+set(VORNA_TEST_TIME_SCALE 1)
+if(VORNA_SANITIZE)
+  set(VORNA_TEST_TIME_SCALE 3)
+endif()
+function(vorna_scale_test_times)
+  get_property(registered DIRECTORY PROPERTY VORNA_TEST_TIMES_SCALED SET)
+  if(NOT registered)
+    set_property(DIRECTORY PROPERTY VORNA_TEST_TIMES_SCALED TRUE)
+    cmake_language(DEFER CALL vorna_apply_test_time_scale)
+  endif()
+endfunction()
+function(vorna_apply_test_time_scale)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT timeout)
+    if(timeout)
+      math(EXPR timeout "${timeout} * ${VORNA_TEST_TIME_SCALE}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "VORNA_TEST_TIME_SCALE=${VORNA_TEST_TIME_SCALE}")
+  endforeach()
+endfunction()
+
 # vorna_test(NAME SOURCES file... [LIBS target...] [LABELS label...] [TIMEOUT seconds])
 # A QtTest executable registered with CTest. Each test gets a home of its own, so the data
 # directory, the store and the log of one test never meet those of another.
@@ -35,11 +63,7 @@ function(vorna_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  if(VORNA_SANITIZE)
-    # Instrumented, our code runs two to three times slower, and each test program (some hundred
-    # megabytes) takes seconds to load on a busy machine: the same work gets more time.
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
-  endif()
+  vorna_scale_test_times()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"

@@ -37,9 +37,12 @@ if [ "$sanitize" = 1 ]; then
   # The sanitizer prints the stack of its report itself; QtTest's own dump would attach gdb to the
   # aborting test, which takes tens of seconds on a busy machine and turns a report into a time-out.
   export QTEST_DISABLE_STACK_DUMP=1
-  # The Windows check cross-builds with mingw-w64 and runs under wine: none of it is the code
-  # built here, and the normal suite runs it already.
-  set -- -LE windows "$@"
+  # Left to the normal suite: the Windows check cross-builds with mingw-w64 and runs under wine
+  # (none of it is the code built here), and the Debian package tests check packaging: a package
+  # of this build would depend on the sanitizer runtime, and packing its instrumented programs
+  # (hundreds of megabytes) ran past the ten-minute limit, while the program it holds is the one
+  # the end-to-end tests run here anyway.
+  set -- -LE 'windows|package' "$@"
 else
   build="${VORNA_BUILD_DIR:-$root/build}"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

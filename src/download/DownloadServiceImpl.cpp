@@ -531,8 +531,11 @@ QCoro::Task<void> DownloadServiceImpl::_refreshAlbumState(AlbumPtr album)
             album->size = QString::number(*size);
             what |= Change::Size;
         }
+        // The save is asked for before the change is announced: whoever hears of it (the
+        // headless run ends on the last album's end) finds the save under way, not an idle service.
+        QCoro::Task<void> saving = saveHistory();
         queue_->notifyAlbum(album, what);
-        co_await saveHistory();
+        co_await std::move(saving);
         if (!self || !queue_->find(List::queue, album->id))
             co_return;
         refreshListCount();
@@ -638,8 +641,9 @@ void DownloadServiceImpl::sortByTitle()
 
 bool DownloadServiceImpl::hasWorkInFlight() const
 {
+    // A save counts until its callers are released, so that a run never ends between the two.
     if (!manager_->jobQueue().isEmpty() || !manager_->activeTasks().isEmpty() || !liveTracks_.isEmpty()
-        || history_->hasPending())
+        || history_->isSaving())
         return true;
     for (const auto& album : queueList())
         for (const auto& t : std::as_const(album->tracks))

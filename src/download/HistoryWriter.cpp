@@ -35,8 +35,10 @@ QCoro::Task<void> HistoryWriter::save(Collect collect, Write write)
     write_ = std::move(write);
     const quint64 target = started_ + 1;
     schedule();
+    ++waiting_;
     while (completed_ < target)
         co_await qCoro(this, &HistoryWriter::written);
+    --waiting_;
 }
 
 void HistoryWriter::schedule()

@@ -35,6 +35,10 @@ public:
     void forget(const QString& albumId) { cache_.remove(albumId); }
 
     bool hasPending() const { return timer_.isActive(); }
+    // A save is waiting for its turn, or a caller of save() has not been released yet (its
+    // write may be under way): whoever ends the program waits for this to turn false, or the
+    // callers are left suspended for good.
+    bool isSaving() const { return timer_.isActive() || waiting_ > 0; }
     // Writes a pending save now. Waiting callers are released only when `notify` is set.
     void flush(bool notify = false);
 
@@ -64,6 +68,7 @@ private:
     QTimer timer_;
     quint64 started_ = 0;
     quint64 completed_ = 0;
+    int waiting_ = 0;  // callers of save() not yet released
     double spacing_ = 8.0;
     qint64 lastCostNs_ = 0;
     QElapsedTimer sinceLastWrite_;

@@ -79,11 +79,19 @@ private slots:
         env.enqueue({album});
         QSignalSpy changed(env.service, &DownloadService::albumChanged);
         QSignalSpy progress(env.service, &DownloadService::trackProgress);
+        // Whoever hears of the album's end (the headless run ends on it) finds its save under
+        // way; an idle service there let the run end before the save and its caller were done.
+        int idleAtTheEnd = 0;
+        connect(env.service, &DownloadService::albumChanged, env.service, [&](const AlbumPtr& changedAlbum) {
+            if (changedAlbum->currentState == PS::finished && !env.service->hasWorkInFlight())
+                ++idleAtTheEnd;
+        });
 
         QCoro::waitFor(env.service->downloadProducts());
         QVERIFY(env.settle());
 
         QCOMPARE(album->currentState, PS::finished);
+        QCOMPARE(idleAtTheEnd, 0);
         const QString albumFolder = env.base + QStringLiteral("/The Band/Live At Home/");
         QCOMPARE(album->outputFolder.value_or(QString()), albumFolder);
         qint64 total = 0;

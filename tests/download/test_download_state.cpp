@@ -9,6 +9,7 @@
 #include "persistence/DatabaseService.h"
 
 #include "TestSupport.h"
+#include "TestTime.h"
 
 #include <QtTest>
 
@@ -154,6 +155,27 @@ private slots:
         QCoro::waitFor(std::move(a));
         QCoro::waitFor(std::move(b));
         QCOMPARE(writer->writes(), writes + 1);
+    }
+
+    // A run ends once nothing is in flight. A save counts until its caller is released, not only
+    // until its write starts: a program that ended in between left the caller (and whatever it
+    // was to do after the save) suspended for good.
+    void saveIsInFlightUntilItsCallerIsReleased()
+    {
+        DownloadEnv env(QStringLiteral("saving"));
+        env.enqueue({env.makeAlbum(QStringLiteral("S1"), QStringLiteral("Saved"), 1)});
+        QVERIFY(env.settle());
+        QVERIFY(!env.service->hasWorkInFlight());
+
+        auto save = env.service->saveHistory();
+        QElapsedTimer clock;
+        clock.start();
+        while (!save.isReady() && clock.elapsed() < vorna::test::scaled(10000)) {
+            QVERIFY2(env.service->hasWorkInFlight(), "idle while a caller of the save still waits");
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        QVERIFY(save.isReady());
+        QVERIFY(!env.service->hasWorkInFlight());
     }
 
     void counters()

@@ -1,5 +1,6 @@
 // Writes to a store in a loop, each value larger than the one before, and prints "flushed N"
-// once the files hold counter N. Killed at random moments by test_store_kill.
+// once the files hold counter N. Killed at random moments by test_store_kill, which counts
+// those moments from the "started" line printed before the store is opened.
 // With "--once KEY VALUE" it writes one value, prints "flushed" and exits.
 
 #include "persistence/KeyValueStore.h"
@@ -25,6 +26,8 @@ std::string payloadFor(qint64 n)
 
 int main(int argc, char** argv)
 {
+    std::printf("started\n");
+    std::fflush(stdout);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)

@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "TestTime.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -75,12 +76,15 @@ private slots:
         for (int round = 0; round < 50; ++round) {
             QProcess writer;
             writer.start(writerPath, {dir});
-            QVERIFY(writer.waitForStarted(10000));
+            QVERIFY(writer.waitForStarted(vorna::test::scaled(10000)));
+            // Counted from the writer's first line: loading a program takes from milliseconds to
+            // seconds (sanitizer build, busy machine), and a kill during the load tests nothing.
+            QVERIFY(writer.waitForReadyRead(vorna::test::scaled(10000)));
             // Some kills land while the store is being opened, most while it is being written.
             const int delayMs = round % 5 == 0 ? int(random->bounded(40)) : 40 + int(random->bounded(250));
             QTest::qWait(delayMs);
             ::kill(pid_t(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished(10000));
+            QVERIFY(writer.waitForFinished(vorna::test::scaled(10000)));
             QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
             const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');

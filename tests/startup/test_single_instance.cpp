@@ -89,7 +89,9 @@ private slots:
         QFETCH(QString, runtimeMode);
         QFETCH(bool, usesRuntime);
         QTemporaryDir data(testHome() + "/data-XXXXXX");
-        QTemporaryDir runtime(testHome() + "/run-XXXXXX");
+        // Short, as runtime folders are (/run/user/ID): below the test's home, the socket's path
+        // would outgrow the address limit in a deeper checkout and fall back on the data folder.
+        QTemporaryDir runtime(QStringLiteral("/tmp/vorna-run-XXXXXX"));
         if (runtimeMode == "open")
             sharedFolder(runtime);
         else

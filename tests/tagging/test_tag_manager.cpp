@@ -140,8 +140,8 @@ private slots:
     void installsOnceKeepsWhatIsThereAndReinstallsWhenDeleted()
     {
         TagManagerServiceImpl service;
-        service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
-        const QByteArray asset = readFile(QStringLiteral(VORNA_TAGGER_ASSET));
+        service.setAssetPath(qEnvironmentVariable("VORNA_TAGGER_ASSET"));
+        const QByteArray asset = readFile(qEnvironmentVariable("VORNA_TAGGER_ASSET"));
         QVERIFY(!asset.isEmpty());
         const QString installed = support_ + "/tagger";
 

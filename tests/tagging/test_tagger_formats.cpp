@@ -314,7 +314,7 @@ private slots:
         QVERIFY(QFileInfo(audio).size() > 0);
 
         TagManagerServiceImpl service;
-        service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
+        service.setAssetPath(qEnvironmentVariable("VORNA_TAGGER_ASSET"));
         vorna::test::LogCapture log;
         QVERIFY2(QCoro::waitFor(service.writeTags(values(audio))), qPrintable(log.lines().join('\n')));
         // Neither the configuration nor the tool's working copy stays behind.
@@ -373,7 +373,7 @@ private slots:
         v.coverFile = bigCover;
 
         TagManagerServiceImpl service;
-        service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
+        service.setAssetPath(qEnvironmentVariable("VORNA_TAGGER_ASSET"));
         vorna::test::LogCapture log;
         QVERIFY(QCoro::waitFor(service.writeTags(v)));
         QVERIFY(log.contains("Cover skipped"));
@@ -403,7 +403,7 @@ private slots:
         v.title = title;
 
         TagManagerServiceImpl service;
-        service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
+        service.setAssetPath(qEnvironmentVariable("VORNA_TAGGER_ASSET"));
         vorna::test::LogCapture log;
         QCOMPARE(QCoro::waitFor(service.writeTags(v)), tagged);
 
@@ -427,7 +427,7 @@ private slots:
         const QString audio = dir_.path() + "/damaged/07 - Blue in Green.flac";
         writeFile(audio, QByteArray(4096, 'x'));
         TagManagerServiceImpl service;
-        service.setAssetPath(QStringLiteral(VORNA_TAGGER_ASSET));
+        service.setAssetPath(qEnvironmentVariable("VORNA_TAGGER_ASSET"));
         vorna::test::LogCapture log;
         QVERIFY(!QCoro::waitFor(service.writeTags(values(audio))));
         QVERIFY2(log.contains("SEVERE TagManagerService - Could not write tags into 07 - Blue in Green.flac"),

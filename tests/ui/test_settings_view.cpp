@@ -1,6 +1,11 @@
 // The settings page under Qt Quick Test, with the real services behind its controllers: the
 // database service holds a stored record of the test's own, and every click saves through it.
 
+// Qt Quick Test finds the QML test files below the source tree CTest names (VORNA_SOURCE_DIR)
+// rather than through a folder compiled in, so the compiler cache serves this file to any checkout.
+static const char* qmlTestFolder();
+#define QUICK_TEST_SOURCE_DIR qmlTestFolder()
+
 #include "core/Deployment.h"
 #include "core/Registry.h"
 #include "persistence/DatabaseServiceImpl.h"
@@ -82,6 +87,12 @@ public slots:
 
     void cleanupTestCase() { vorna::test::resetServices(); }
 };
+
+static const char* qmlTestFolder()
+{
+    static const QByteArray folder = QFile::encodeName(vorna::test::sourceDir() + "/tests/ui/settings_qml");
+    return folder.constData();
+}
 
 QUICK_TEST_MAIN_WITH_SETUP(settings, Setup)
 

@@ -1,11 +1,17 @@
 // The views under Qt Quick Test, with the window's real C++ types: the dialogs are asked for
 // through the same Dialogs functions the services call, and answered by clicking.
 
+// Qt Quick Test finds the QML test files below the source tree CTest names (VORNA_SOURCE_DIR)
+// rather than through a folder compiled in, so the compiler cache serves this file to any checkout.
+static const char* qmlTestFolder();
+#define QUICK_TEST_SOURCE_DIR qmlTestFolder()
+
 #include "AlbumBuilder.h"
 #include "DownloadFixture.h"
 #include "ServiceFixture.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "TestTime.h"
 #include "AccessibleProbe.h"
 
 #include "core/Deployment.h"
@@ -26,6 +32,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMetaEnum>
 #include <QPointer>
@@ -321,6 +328,12 @@ public:
     {
         if (!downloads_ && !server_)
             return;
+        // The saves the page's last actions asked for go through first: a service destroyed with
+        // a save still owed leaves its callers suspended for good (LeakSanitizer at exit).
+        QElapsedTimer clock;
+        clock.start();
+        while (downloads_ && downloads_->hasWorkInFlight() && clock.elapsed() < vorna::test::scaled(10000))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (downloads_)
             disconnect(downloads_, nullptr, this, nullptr);
         downloads_ = nullptr;
@@ -508,6 +521,12 @@ public slots:
         qmlRegisterType<SplashFixture>("VornaTest", 1, 0, "SplashFixture");
     }
 };
+
+static const char* qmlTestFolder()
+{
+    static const QByteArray folder = QFile::encodeName(vorna::test::sourceDir() + "/tests/ui/qml");
+    return folder.constData();
+}
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
 
