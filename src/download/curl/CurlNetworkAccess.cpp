@@ -67,8 +67,10 @@ bool loadCurl()
             getLogger(QStringLiteral("CurlNetworkAccess"))->info("VORNA_TRANSFERS=qt: downloads go through Qt");
             return false;
         }
-        // Never unloaded: the process keeps it once it is in.
-        auto* library = new QLibrary(QStringLiteral("curl"), 4);
+        // Never unloaded: the process keeps it once it is in (a QLibrary going away leaves its
+        // library loaded).
+        static QLibrary curl(QStringLiteral("curl"), 4);
+        QLibrary* library = &curl;
         if (!library->load()) {
             getLogger(QStringLiteral("CurlNetworkAccess"))->warn("libcurl not available, downloads go through Qt: {}", library->errorString());
             return false;
