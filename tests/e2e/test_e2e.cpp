@@ -66,6 +66,9 @@ int runAgainst(const QString& deployment, const QString& dataHome, const QString
         *out = QString::fromUtf8(p.readAllStandardOutput());
     if (err)
         *err = QString::fromUtf8(p.readAllStandardError());
+    // A crash (a sanitizer's abort among them) is told in the program's own words.
+    if (p.exitStatus() != QProcess::NormalExit)
+        qWarning("The program crashed: %s", qPrintable(err ? *err : QString::fromUtf8(p.readAllStandardError())));
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
