@@ -16,19 +16,8 @@ work="$build/bench-startup-phases"
 rm -rf "$work"; mkdir -p "$work"
 cmake --build "$build" --target vorna-downloader demo-store >/dev/null
 
-# shellcheck source=scripts/session-keyring.sh
-source "$root/scripts/session-keyring.sh"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; session_keyring_cleanup; }
-trap cleanup EXIT
-priority=0
-if nice -n -10 true 2>/dev/null; then priority=-10; fi
-
-# shellcheck source=bench/common/session.sh
-source "$root/bench/common/session.sh"
-start_display
-start_demo_store "$work"
-export XDG_DATA_HOME="$work/data"
+# shellcheck source=bench/startup/session.sh
+source "$root/bench/startup/session.sh"
 
 python3 - "$build" "$runs" "$priority" <<'PY'
 import os, subprocess, sys, time

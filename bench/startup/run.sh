@@ -19,19 +19,8 @@ work="$build/bench-startup"
 rm -rf "$work"; mkdir -p "$work"
 cmake --build "$build" --target vorna-downloader demo-store bench_bare_window >/dev/null
 
-# shellcheck source=scripts/session-keyring.sh
-source "$root/scripts/session-keyring.sh"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; session_keyring_cleanup; }
-trap cleanup EXIT
-priority=0
-if nice -n -10 true 2>/dev/null; then priority=-10; fi
-
-# shellcheck source=bench/common/session.sh
-source "$root/bench/common/session.sh"
-start_display
-start_demo_store "$work"
-export XDG_DATA_HOME="$work/data"
+# shellcheck source=bench/startup/session.sh
+source "$root/bench/startup/session.sh"
 
 python3 - "$build" "$runs" "$where" "$priority" "$VORNA_SECRET_SERVICE" <<'PY'
 import os, statistics, subprocess, sys, time
