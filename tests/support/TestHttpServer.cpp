@@ -241,8 +241,9 @@ private:
 
         if (request_.method == "HEAD" || status == 204 || status == 304)
             remaining_ = 0;
-        if (response_.dropAfter >= 0) {
-            remaining_ = std::min(remaining_, response_.dropAfter);
+        if (response_.dropAfter >= 0 && response_.dropAfter < remaining_) {
+            remaining_ = response_.dropAfter;
+            dropping_ = true;
         }
         if (response_.stallAfter >= 0) {
             remaining_ = std::min(remaining_, response_.stallAfter);
@@ -299,7 +300,15 @@ private:
             ticker_->stop();
         // Graceful close once everything queued is written; after a deliberate drop the client sees
         // the end of the stream before the promised length.
-        socket_->disconnectFromHost();
+        if (!dropping_) {
+            socket_->disconnectFromHost();
+            return;
+        }
+        // A drop comes a moment after the last bytes, as from a server that dies mid-answer. Closing at
+        // once can reach a busy client before it has read any of the answer; Qt then sends the
+        // request again on its own, which a test counting requests would take for our retry.
+        socket_->flush();
+        QTimer::singleShot(kDropPauseMs, this, [this] { socket_->disconnectFromHost(); });
     }
 
     TestHttpServer* server_;
@@ -314,6 +323,8 @@ private:
     qint64 remaining_ = 0;
     bool finished_ = false;
     bool stalling_ = false;  // the body stops short and the connection stays open
+    bool dropping_ = false;  // the body stops short and the connection closes
+    static constexpr int kDropPauseMs = 50;
     QTimer* ticker_ = nullptr;
 };
 
