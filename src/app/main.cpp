@@ -8,6 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Logger.h"
+#include "core/NetworkAccess.h"
 #include "core/Registry.h"
 #include "core/TokenUrl.h"
 #include "persistence/KeyValueStore.h"
@@ -206,6 +207,7 @@ int main(int argc, char** argv)
     }
 
     const int code = app.exec();
+    vorna::NetworkAccess::settleBeforeExit();  // before the clients take their managers with them
     myApp.reset();  // the views and their controllers go before the services
     vorna::Registry::instance().clear();
     vorna::KeyValueStore::closeAll();  // writes what the last turn of the loop left pending

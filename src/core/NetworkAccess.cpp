@@ -4,12 +4,14 @@
 
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace vorna {
 
@@ -19,7 +21,20 @@ struct Policy {
     std::optional<QNetworkProxy> proxy;  // none: the system's settings (Qt's default)
     std::chrono::milliseconds inactivity{0};
     QList<QPointer<QNetworkAccessManager>> managers;
+    std::optional<std::chrono::steady_clock::time_point> lastFinished;  // of any manager's reply
 };
+
+// Qt ends an HTTP request in two steps. The reply reports `finished` to us first; a moment later
+// the manager's own HTTP thread releases its side of the request (the request's delegate and the
+// connection's reply, through events it posts to itself). Deleting the manager stops that thread
+// at once, and when that falls in the moment between the two steps, the thread ends with the
+// release still queued and those objects are never freed. A headless run that ends on a failed
+// request (the FFmpeg archive, the purchase import) deleted its managers within that moment now
+// and then: LeakSanitizer found the request's objects at exit (about one run in ten on a busy
+// machine). Qt says nothing when its thread is done, so the end of the program gives it this
+// long after the last reply finished: far more than it takes even on a loaded machine, and
+// nothing at all for the usual end, long after the last request.
+constexpr std::chrono::milliseconds kReleaseGrace{250};
 
 Policy& policy()
 {
@@ -54,6 +69,8 @@ QNetworkAccessManager* NetworkAccess::create(QObject* parent)
 QNetworkAccessManager* NetworkAccess::adopt(QNetworkAccessManager* manager)
 {
     apply(manager);
+    QObject::connect(manager, &QNetworkAccessManager::finished, manager,
+                     [] { policy().lastFinished = std::chrono::steady_clock::now(); });
     auto& managers = policy().managers;
     managers.removeAll(QPointer<QNetworkAccessManager>());
     managers.append(manager);
@@ -86,6 +103,13 @@ void NetworkAccess::applyUserAgent(QNetworkRequest& request)
 {
     if (userAgent)
         request.setHeader(QNetworkRequest::UserAgentHeader, *userAgent);
+}
+
+void NetworkAccess::settleBeforeExit()
+{
+    const auto& last = policy().lastFinished;
+    if (last)
+        std::this_thread::sleep_until(*last + kReleaseGrace);
 }
 
 int NetworkAccess::liveManagers()

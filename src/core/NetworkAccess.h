@@ -40,6 +40,11 @@ public:
 
     // Managers made through create() that still exist (for tests).
     static int liveManagers();
+
+    // Called once the event loop has ended, before the clients and their managers go: returns
+    // when Qt has had its moment to release the requests that finished last (NetworkAccess.cpp
+    // says why), at once when none finished lately.
+    static void settleBeforeExit();
 };
 
 }  // namespace vorna
