@@ -61,7 +61,8 @@ char* putUtf8(char* w, char32_t cp)
     return w;
 }
 
-// `p` is on the opening quote; on success it is left after the closing one.
+}  // namespace
+
 bool readString(const char*& p, const char* end, std::string& out)
 {
     ++p;
@@ -131,6 +132,198 @@ bool readString(const char*& p, const char* end, std::string& out)
     // Escapes only ever add whole characters, so checking the result checks the raw runs.
     return QByteArrayView(out.data(), qsizetype(out.size())).isValidUtf8();
 }
+
+namespace {
+
+// The characters of a JSON string's content, its escapes decoded, one at a time.
+class Unescaped {
+public:
+    static constexpr int kEnd = -1;  // the closing quote, where the reader is left
+    static constexpr int kBad = -2;  // what nlohmann refuses, or no closing quote
+
+    Unescaped(const char* p, const char* end) : p_(p), end_(end) {}
+
+    int next()
+    {
+        if (queued_ < queuedEnd_)
+            return static_cast<unsigned char>(*queued_++);
+        if (p_ >= end_)
+            return kBad;
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c == '"')
+            return kEnd;
+        if (c < 0x20)
+            return kBad;
+        ++p_;
+        return c == '\\' ? escape() : c;
+    }
+
+    const char* position() const { return p_; }
+
+private:
+    int escape()
+    {
+        if (p_ >= end_)
+            return kBad;
+        switch (*p_++) {
+        case '"': return '"';
+        case '\\': return '\\';
+        case '/': return '/';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'u': {
+            if (end_ - p_ < 4)
+                return kBad;
+            int cp = hex4(p_);
+            if (cp < 0)
+                return kBad;
+            p_ += 4;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u')
+                    return kBad;
+                const int low = hex4(p_ + 2);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return kBad;
+                p_ += 6;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return kBad;
+            }
+            queuedEnd_ = putUtf8(bytes_, char32_t(cp));
+            queued_ = bytes_ + 1;
+            return static_cast<unsigned char>(bytes_[0]);
+        }
+        default:
+            return kBad;
+        }
+    }
+
+    const char* p_;
+    const char* end_;
+    char bytes_[4] = {};
+    const char* queued_ = nullptr;
+    const char* queuedEnd_ = nullptr;
+};
+
+bool isSpaceChar(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Four hex digits of the inner level, read from the outer one.
+int innerHex4(Unescaped& in)
+{
+    char digits[4];
+    for (char& d : digits) {
+        const int c = in.next();
+        if (c < 0)
+            return -1;
+        d = char(c);
+    }
+    return hex4(digits);
+}
+
+// One string of the inner level, its opening quote read; written from `w`, which is left after it.
+bool readInnerString(Unescaped& in, char*& w)
+{
+    for (;;) {
+        int c = in.next();
+        if (c < 0x20)  // the outer end, an outer error, or a raw control character
+            return false;
+        if (c == '"')
+            return true;
+        if (c != '\\') {
+            *w++ = char(c);
+            continue;
+        }
+        switch (in.next()) {
+        case '"': *w++ = '"'; break;
+        case '\\': *w++ = '\\'; break;
+        case '/': *w++ = '/'; break;
+        case 'b': *w++ = '\b'; break;
+        case 'f': *w++ = '\f'; break;
+        case 'n': *w++ = '\n'; break;
+        case 'r': *w++ = '\r'; break;
+        case 't': *w++ = '\t'; break;
+        case 'u': {
+            int cp = innerHex4(in);
+            if (cp < 0)
+                return false;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (in.next() != '\\' || in.next() != 'u')
+                    return false;
+                const int low = innerHex4(in);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return false;
+            }
+            w = putUtf8(w, char32_t(cp));
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool readListInString(const char*& p, const char* end, char* out, std::vector<std::string_view>& texts)
+{
+    if (p >= end || *p != '"')
+        return false;
+    Unescaped in(p + 1, end);
+    int c = in.next();
+    while (isSpaceChar(c))
+        c = in.next();
+    if (c != '[')
+        return false;
+    c = in.next();
+    while (isSpaceChar(c))
+        c = in.next();
+    char* w = out;
+    if (c == ']') {
+        c = in.next();
+    } else {
+        for (;;) {
+            if (c != '"')
+                return false;
+            char* const begin = w;
+            if (!readInnerString(in, w))
+                return false;
+            // Escapes only ever add whole characters; checking the text checks its raw runs at
+            // both levels.
+            if (!QByteArrayView(begin, w - begin).isValidUtf8())
+                return false;
+            texts.emplace_back(begin, std::size_t(w - begin));
+            c = in.next();
+            while (isSpaceChar(c))
+                c = in.next();
+            if (c == ']') {
+                c = in.next();
+                break;
+            }
+            if (c != ',')
+                return false;
+            c = in.next();
+            while (isSpaceChar(c))
+                c = in.next();
+        }
+    }
+    while (isSpaceChar(c))
+        c = in.next();
+    if (c != Unescaped::kEnd)
+        return false;
+    p = in.position() + 1;
+    return true;
+}
+
+namespace {
 
 Json stringValue(std::string& text)
 {
