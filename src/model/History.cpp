@@ -6,6 +6,7 @@
 #include "model/ModelError.h"
 #include "model/ModelJson.h"
 #include "model/StoredAlbumReader.h"
+#include "platform/Platform.h"
 
 #include <QThread>
 
@@ -215,7 +216,9 @@ std::optional<QList<AlbumPtr>> albumsFromWrittenForm(const std::string& stored)
     if (!skipToken(p, end, "{") || !skipToken(p, end, "\"albums\"") || !skipToken(p, end, ":"))
         return std::nullopt;
     skipSpace(p, end);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(std::size_t(end - p));
+    const auto room = std::size_t(end - p);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room);
+    platform::current().adviseLargePages(buffer.get(), room);
     std::vector<std::string_view> texts;
     if (!json::readListInString(p, end, buffer.get(), texts) || !skipToken(p, end, "}"))
         return std::nullopt;

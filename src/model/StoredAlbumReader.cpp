@@ -8,7 +8,9 @@
 
 #include <QByteArrayView>
 
+#include <array>
 #include <climits>
+#include <functional>
 #include <cstring>
 #include <string>
 
@@ -88,11 +90,20 @@ public:
             ++q;
         }
         if (q < end_ && *q == '"') {
-            // No escapes: the text is the run itself.
-            const QByteArrayView run(begin, q - begin);
-            if (high >= 0x80 && !run.isValidUtf8())
-                return false;
-            out = QString::fromUtf8(run);
+            // No escapes: the text is the run itself. The tracks of an album repeat most of
+            // their texts (artists, folders, genre, format), and a text read before in this
+            // album is shared instead of allocated again: far less memory for a long queue, and
+            // far fewer fresh pages touched while reading it.
+            const std::string_view run(begin, std::size_t(q - begin));
+            Seen& seen = seen_[std::hash<std::string_view>{}(run) % seen_.size()];
+            if (seen.filled && seen.raw == run) {
+                out = seen.text;
+            } else {
+                if (high >= 0x80 && !QByteArrayView(run.data(), qsizetype(run.size())).isValidUtf8())
+                    return false;
+                out = QString::fromUtf8(run.data(), qsizetype(run.size()));
+                seen = {true, run, out};
+            }
             p_ = q + 1;
             return true;
         }
@@ -226,9 +237,17 @@ private:
         return true;
     }
 
+    // A text as it stood in the album's text (which outlives the reader) and what it read as.
+    struct Seen {
+        bool filled = false;
+        std::string_view raw;
+        QString text;
+    };
+
     const char* p_;
     const char* end_;
     std::string scratch_;
+    std::array<Seen, 256> seen_;
 };
 
 // Required members: a bit each, set when the member was read with a value (never null, which the

@@ -1,5 +1,7 @@
 #include "wire/StringJson.h"
 
+#include "platform/Platform.h"
+
 #include <QByteArrayView>
 
 #include <cstring>
@@ -10,6 +12,9 @@ namespace vorna::json {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// From this size on, a decoded text's buffer asks for large pages (the history in the store).
+constexpr std::size_t kLargeText = std::size_t(4) << 20;
 
 bool isSpace(char c)
 {
@@ -77,7 +82,13 @@ bool readString(const char*& p, const char* end, std::string& out)
     }
     if (close >= end)
         return false;
-    out.resize(size_t(close - p));
+    const auto room = size_t(close - p);
+    if (room >= kLargeText && out.capacity() < room) {
+        out.clear();
+        out.reserve(room);
+        platform::current().adviseLargePages(out.data(), room);
+    }
+    out.resize(room);
     char* w = out.data();
     while (p < close) {
         const char* run = p;
