@@ -171,6 +171,25 @@ public:
 
     const char* position() const { return p_; }
 
+    // Copies the raw bytes from here up to the next escape, quote or control character to `w`.
+    // In text nested in text every quote and backslash of the inner level is escaped in the
+    // outer one, so these bytes are plain characters of the inner level too.
+    void copyPlainRun(char*& w)
+    {
+        if (queued_ < queuedEnd_)
+            return;
+        const char* run = p_;
+        while (run < end_) {
+            const auto c = static_cast<unsigned char>(*run);
+            if (c == '\\' || c == '"' || c < 0x20)
+                break;
+            ++run;
+        }
+        std::memcpy(w, p_, std::size_t(run - p_));
+        w += run - p_;
+        p_ = run;
+    }
+
 private:
     int escape()
     {
@@ -241,6 +260,7 @@ int innerHex4(Unescaped& in)
 bool readInnerString(Unescaped& in, char*& w)
 {
     for (;;) {
+        in.copyPlainRun(w);
         int c = in.next();
         if (c < 0x20)  // the outer end, an outer error, or a raw control character
             return false;
