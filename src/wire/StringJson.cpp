@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -46,6 +47,22 @@ int hex4(const char* p)
     return value;
 }
 
+// Whether [p, end) holds a byte below 0x20, eight bytes at a time.
+bool hasControl(const char* p, const char* end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t found = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        found |= (x - kOnes * 0x20) & ~x & kHighs;
+    }
+    for (; p < end; ++p)
+        found |= static_cast<unsigned char>(*p) < 0x20;
+    return found != 0;
+}
+
 char* putUtf8(char* w, char32_t cp)
 {
     if (cp < 0x80) {
@@ -68,19 +85,27 @@ char* putUtf8(char* w, char32_t cp)
 
 }  // namespace
 
-bool readString(const char*& p, const char* end, std::string& out)
+bool readString(const char*& at, const char* end, std::string& out)
 {
-    ++p;
+    // A local cursor: written back through the reference on every step, it was most of the time.
+    const char* p = at + 1;
     // The closing quote first: the text is never longer than its escaped form, so it is then
     // written in place, without growing the string (in nested texts every other character can
-    // be an escape).
+    // be an escape). The closing quote is the first one after an even run of backslashes.
     const char* close = p;
-    while (close < end && *close != '"') {
-        if (*close == '\\' && end - close < 2)
+    for (;;) {
+        close = static_cast<const char*>(std::memchr(close, '"', std::size_t(end - close)));
+        if (!close)
             return false;
-        close += *close == '\\' ? 2 : 1;
+        const char* slashes = close;
+        while (slashes > p && slashes[-1] == '\\')
+            --slashes;
+        if ((close - slashes) % 2 == 0)
+            break;
+        ++close;
     }
-    if (close >= end)
+    // No raw control character anywhere, an escaped one included.
+    if (hasControl(p, close))
         return false;
     const auto room = size_t(close - p);
     if (room >= kLargeText && out.capacity() < room) {
@@ -92,15 +117,13 @@ bool readString(const char*& p, const char* end, std::string& out)
     char* w = out.data();
     while (p < close) {
         const char* run = p;
-        while (run < close && *run != '\\' && static_cast<unsigned char>(*run) >= 0x20)
+        while (run < close && *run != '\\')
             ++run;
         std::memcpy(w, p, size_t(run - p));
         w += run - p;
         p = run;
         if (p == close)
             break;
-        if (*p != '\\')
-            return false;  // a raw control character
         const char c = p[1];
         p += 2;
         switch (c) {
@@ -138,7 +161,7 @@ bool readString(const char*& p, const char* end, std::string& out)
             return false;
         }
     }
-    p = close + 1;
+    at = close + 1;
     out.resize(size_t(w - out.data()));
     // Escapes only ever add whole characters, so checking the result checks the raw runs.
     return QByteArrayView(out.data(), qsizetype(out.size())).isValidUtf8();
