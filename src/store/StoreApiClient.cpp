@@ -139,8 +139,17 @@ QCoro::Task<Answer> get(QString path, bool acceptCharset, std::optional<StoreTim
         throw StoreError(StoreError::Kind::Status,
                          QStringLiteral("Store answered %1 %2 for %3").arg(answer.status).arg(answer.reason, shown(url)),
                          answer.status);
-    if (reply->error() != QNetworkReply::NoError || answer.status == 0) {
-        QString why = reply->errorString();
+    // Qt can take a server's close after part of the body for the body's end, without an error,
+    // once it has read what came before the close. The promised length tells the two apart; a
+    // compressed answer's length counts the compressed bytes, so it proves nothing there.
+    const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool cutShort = reply->error() == QNetworkReply::NoError && promised.isValid()
+        && !reply->hasRawHeader("Content-Encoding") && answer.body.size() < promised.toLongLong();
+    if (reply->error() != QNetworkReply::NoError || answer.status == 0 || cutShort) {
+        QString why = cutShort ? QStringLiteral("the connection closed after %1 of %2 bytes")
+                                     .arg(answer.body.size())
+                                     .arg(promised.toLongLong())
+                               : reply->errorString();
         why.replace(url.toString(), shown(url));
         StoreError error(StoreError::Kind::Connection,
                          QStringLiteral("Store request to %1 failed: %2").arg(shown(url), why),
