@@ -46,15 +46,43 @@ void settings(const std::optional<Json>& stored)
     }
 }
 
+// The queue is read straight from the stored text into the models where it can be; the plain
+// way, nlohmann's document of every level, must read the same albums or fail with the same words.
+// (Only for valid UTF-8: the plain way goes through QString, which would mend the rest.)
+void sameAsThePlainWay(const std::string& text, const QList<AlbumPtr>* albums, const std::string* error)
+{
+    if (!QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8())
+        return;
+    const QString stored = QString::fromStdString(text);
+    try {
+        const QList<AlbumPtr> plain = History::fromStoredText(stored).toAlbums();
+        check(albums, "the quick way failed where the plain way read the queue",
+              QString::fromStdString(error ? *error : std::string()) + QLatin1Char('\n') + stored);
+        check(plain.size() == albums->size(), "the two ways read different numbers of albums", stored);
+        for (qsizetype i = 0; i < plain.size(); ++i)
+            check(plain[i]->toJson() == (*albums)[i]->toJson(), "the two ways read an album differently", stored);
+    } catch (const ModelError& e) {
+        check(!albums, "the quick way read a queue the plain way refused", QString::fromUtf8(e.what()) + QLatin1Char('\n') + stored);
+        check(*error == e.what(), "the two ways fail with different words",
+              QString::fromStdString(*error) + QLatin1Char('\n') + QString::fromUtf8(e.what()) + QLatin1Char('\n') + stored);
+    }
+}
+
 // A queue that was read is saved the same way and must read back unchanged.
 void history(const std::optional<Json>& stored)
 {
     QList<AlbumPtr> albums;
     try {
         albums = DatabaseServiceImpl::historyFromStored(stored);
-    } catch (const ModelError&) {
+    } catch (const ModelError& e) {
+        if (stored && stored->is_string()) {
+            const std::string error = e.what();
+            sameAsThePlainWay(stored->get_ref<const std::string&>(), nullptr, &error);
+        }
         return;
     }
+    if (stored && stored->is_string())
+        sameAsThePlainWay(stored->get_ref<const std::string&>(), &albums, nullptr);
     const QString written = History::fromAlbums(albums).toJson();
     QList<AlbumPtr> again;
     try {

@@ -5,7 +5,9 @@
 # D-Bus session with a running Secret Service, as on a desktop: the program reads the proxy password
 # from it at every start, and a keyring daemon started on demand for each run would be measured too.
 # Both programs run at the same raised priority when the script may raise it, so that other work on
-# the machine stretches them less.
+# the machine stretches them less. The bare window runs twice in each turn: once as Qt picks its
+# renderer by default, and once on the renderer the program itself drew with (the software one when
+# it said so), which is the like-for-like comparison.
 # Usage: bench/startup/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -36,10 +38,10 @@ def cpu_seconds(pid):
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
 
-def measure(cmd, marker):
+def measure(cmd, marker, env=None):
     start = time.monotonic()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                         preexec_fn=lambda: os.nice(priority))
+                         env=env, preexec_fn=lambda: os.nice(priority))
     elapsed = None
     cpu = 0.0
     seen = []
@@ -62,18 +64,34 @@ def measure(cmd, marker):
         p.kill()
     if elapsed is None:
         raise SystemExit(f"{cmd[0]} never printed {marker!r}:\n" + "".join(seen[-20:]))
-    return elapsed, rss, cpu
+    return elapsed, rss, cpu, "".join(seen)
 
 ours = [f"{build}/src/vorna-downloader"]
 bare = [f"{build}/bench/startup/bench_bare_window"]
-measure(ours, "Home shell drawn")  # the first start fetches FFmpeg; not counted
-rows = {"vorna-downloader (home shell)": [], "bare Qt Quick window": []}
+first = measure(ours, "Home shell drawn")  # the first start fetches FFmpeg; not counted
+# The renderer ours drew with, for the bare window's like-for-like turn.
+same = dict(os.environ)
+software = "software renderer" in first[3] or os.environ.get("QT_QUICK_BACKEND") == "software"
+if software:
+    same["QT_QUICK_BACKEND"] = "software"
+OURS = "vorna-downloader (home shell)"
+BARE = "bare window, Qt's default renderer"
+SAME = "bare window, " + ("software renderer" if software else "same renderer as ours")
+rows = {OURS: [], BARE: [], SAME: []}
+ratios = {BARE: [], SAME: []}
+loads = [os.getloadavg()[0]]
 for _ in range(runs):
-    rows["vorna-downloader (home shell)"].append(measure(ours, "Home shell drawn"))
-    rows["bare Qt Quick window"].append(measure(bare, "first frame"))
-load = os.getloadavg()[0]
-print(f"{runs} runs each, {where}, priority {priority}, Secret Service {'up' if keyring == '1' else 'absent'}, "
-      f"load average {load:.1f}, medians")
+    o = measure(ours, "Home shell drawn")
+    b = measure(bare, "first frame")
+    s = measure(bare, "first frame", same)
+    rows[OURS].append(o)
+    rows[BARE].append(b)
+    rows[SAME].append(s)
+    ratios[BARE].append(o[0] / b[0])
+    ratios[SAME].append(o[0] / s[0])
+    loads.append(os.getloadavg()[0])
+print(f"{runs} runs each, in turns, {where}, priority {priority}, Secret Service {'up' if keyring == '1' else 'absent'}, "
+      f"load average {min(loads):.1f} to {max(loads):.1f}, medians")
 print(f"| program | first frame (ms) | CPU to first frame (ms) | idle RSS (MiB) |")
 print(f"|---|---:|---:|---:|")
 med = {}
@@ -85,7 +103,9 @@ for name, values in rows.items():
     med[name] = t
     cpu[name] = c
     print(f"| {name} | {t:.0f} | {c:.0f} | {m:.1f} |")
-ratio = med["vorna-downloader (home shell)"] / med["bare Qt Quick window"]
-print(f"ratio: {ratio:.2f} x the bare window (goal: at most 1.5 x); CPU "
-      f"{cpu['vorna-downloader (home shell)'] / cpu['bare Qt Quick window']:.2f} x")
+# Ratios of medians, and the median of the ratios within each turn (the latter is steadier when
+# the load changes during the series).
+for name, label in ((SAME, "like for like (same renderer)"), (BARE, "against Qt's default renderer")):
+    print(f"{label}: wall {med[OURS] / med[name]:.2f} x (turn by turn {statistics.median(ratios[name]):.2f} x), "
+          f"CPU {cpu[OURS] / cpu[name]:.2f} x; goal: at most 1.5 x")
 PY

@@ -28,6 +28,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -181,8 +182,13 @@ int main(int argc, char** argv)
     const double cpu = cpuSeconds() - cpu0;
     const double elapsed = double(wall.elapsed()) / 1000.0;
     const int progressFrames = frames;
-    std::printf("%-8s progress: %.1f %% of a core (%.3f s CPU in %.2f s), %d frames\n", shown ? "shown" : "hidden",
-                100.0 * cpu / elapsed, cpu, elapsed, progressFrames);
+    // The renderer the frames were drawn with: Qt Quick's software renderer or OpenGL (llvmpipe,
+    // Mesa's emulation on the processor, on a machine without a graphics device).
+    const char* renderer = !shown ? "-"
+                           : window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                           : "opengl";
+    std::printf("%-8s progress: %.1f %% of a core (%.3f s CPU in %.2f s), %d frames, renderer %s\n",
+                shown ? "shown" : "hidden", 100.0 * cpu / elapsed, cpu, elapsed, progressFrames, renderer);
 
     if (shown && list) {
         // Scrolling: the list from top to bottom at an even speed, progress still coming.

@@ -18,6 +18,9 @@ echo "display: $where"
 [ $# -gt 0 ] && shift
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(500 20 5 10)
-for mode in hidden shown; do
-  BENCH_UI_WINDOW=$mode nice "$build/bench/ui/bench_ui" "${args[@]}"
-done
+BENCH_UI_WINDOW=hidden nice "$build/bench/ui/bench_ui" "${args[@]}"
+# Shown with both renderers: Qt Quick's software renderer, which the program picks when there is
+# no graphics device (as here), and OpenGL, which it uses on a machine with one (here Mesa's
+# llvmpipe emulates it on the processor, so every frame's pixels are counted as well).
+QT_QUICK_BACKEND=software BENCH_UI_WINDOW=shown nice "$build/bench/ui/bench_ui" "${args[@]}"
+BENCH_UI_WINDOW=shown nice "$build/bench/ui/bench_ui" "${args[@]}"

@@ -5,10 +5,16 @@
 #include "wire/StringJson.h"
 #include "model/ModelError.h"
 #include "model/ModelJson.h"
+#include "model/StoredAlbumReader.h"
+#include "platform/Platform.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -80,7 +86,7 @@ QList<AlbumPtr> History::albumsFromStoredText(const QString& stored)
 
 namespace {
 
-Json parseUtf8(const std::string& text)
+Json parseUtf8(std::string_view text)
 {
     try {
         return json::parseBounded(text.data(), text.data() + text.size());
@@ -97,26 +103,45 @@ Json parseTexts(const std::string& text)
     return parseUtf8(text);
 }
 
+// The albums as the program writes them take the quick reader; whatever it leaves, nlohmann
+// reads, and AlbumModel::fromMap words its errors.
+AlbumPtr albumFromText(std::string_view text)
+{
+    if (AlbumPtr album = readStoredAlbum(text))
+        return album;
+    return AlbumModel::fromMap(parseUtf8(text));
+}
+
 AlbumPtr albumFromElement(const Json& element)
 {
     if (!element.is_string())
         throw ModelError(std::string("expected album text, got ") + element.type_name());
-    return AlbumModel::fromMap(parseUtf8(element.get_ref<const std::string&>()));
+    return albumFromText(element.get_ref<const std::string&>());
 }
 
 // Below this many albums a thread costs more than it saves.
 constexpr std::size_t kAlbumsPerThread = 32;
 
 // Every album is a text of its own, and with a long history reading them is most of the start:
-// they are read side by side, a contiguous share each. Errors are what reading them in order
-// gives: the first bad album by position, named as readList names it.
-QList<AlbumPtr> readAlbums(const Json& array)
+// they are read side by side, a contiguous share each, `read(i)` giving album i. Errors are what
+// reading them in order gives: the first bad album by position, named as readList names it.
+template <typename Read>
+QList<AlbumPtr> readAlbums(std::size_t count, const Read& read)
 {
-    const std::size_t count = array.size();
     const std::size_t threads =
         std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), count / kAlbumsPerThread);
-    if (threads < 2)
-        return json::readList<ModelError, AlbumPtr>(array, "albums", albumFromElement);
+    if (threads < 2) {
+        QList<AlbumPtr> out;
+        out.reserve(qsizetype(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            try {
+                out.append(read(i));
+            } catch (const ModelError& e) {
+                throw ModelError("albums[" + std::to_string(i) + "]." + e.what());
+            }
+        }
+        return out;
+    }
 
     std::vector<AlbumPtr> albums(count);
     struct Share {
@@ -130,10 +155,10 @@ QList<AlbumPtr> readAlbums(const Json& array)
         shares[t].begin = count * t / threads;
         shares[t].end = count * (t + 1) / threads;
     }
-    const auto read = [&array, &albums](Share& share) {
+    const auto readShare = [&read, &albums](Share& share) {
         for (std::size_t i = share.begin; i < share.end; ++i) {
             try {
-                albums[i] = albumFromElement(array[i]);
+                albums[i] = read(i);
             } catch (...) {
                 share.failedAt = i;
                 share.error = std::current_exception();
@@ -144,8 +169,8 @@ QList<AlbumPtr> readAlbums(const Json& array)
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
     for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(read, std::ref(shares[t]));
-    read(shares[0]);
+        helpers.emplace_back(readShare, std::ref(shares[t]));
+    readShare(shares[0]);
     for (std::thread& helper : helpers)
         helper.join();
 
@@ -165,11 +190,51 @@ QList<AlbumPtr> readAlbums(const Json& array)
     return out;
 }
 
+void skipSpace(const char*& p, const char* end)
+{
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+}
+
+bool skipToken(const char*& p, const char* end, std::string_view token)
+{
+    skipSpace(p, end);
+    if (std::size_t(end - p) < token.size() || std::memcmp(p, token.data(), token.size()) != 0)
+        return false;
+    p += token.size();
+    return true;
+}
+
+// The albums of a history text as the program writes it, {"albums":"[\"{...}\",...]"}, read
+// without writing out the list's text: the album texts are decoded from the history text
+// straight into one buffer, and read from there. Nullopt for any other text (null, no albums,
+// other members, anything malformed), which the usual path reads or reports.
+std::optional<QList<AlbumPtr>> albumsFromWrittenForm(const std::string& stored)
+{
+    const char* p = stored.data();
+    const char* end = p + stored.size();
+    if (!skipToken(p, end, "{") || !skipToken(p, end, "\"albums\"") || !skipToken(p, end, ":"))
+        return std::nullopt;
+    skipSpace(p, end);
+    const auto room = std::size_t(end - p);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(room);
+    platform::current().adviseLargePages(buffer.get(), room);
+    std::vector<std::string_view> texts;
+    if (!json::readListInString(p, end, buffer.get(), texts) || !skipToken(p, end, "}"))
+        return std::nullopt;
+    skipSpace(p, end);
+    if (p != end)
+        return std::nullopt;
+    return readAlbums(texts.size(), [&texts](std::size_t i) { return albumFromText(texts[i]); });
+}
+
 }  // namespace
 
 // The rules of fromStoredText() and toAlbums(), read from the UTF-8 text at every level.
 QList<AlbumPtr> History::albumsFromStoredUtf8(const std::string& stored)
 {
+    if (auto albums = albumsFromWrittenForm(stored))
+        return std::move(*albums);
     const Json doc = parseTexts(stored);
     if (doc.is_null())
         return {};
@@ -183,7 +248,7 @@ QList<AlbumPtr> History::albumsFromStoredUtf8(const std::string& stored)
     const Json array = parseTexts(albums->get_ref<const std::string&>());
     if (!array.is_array())
         throw ModelError(std::string("history: \"albums\" is not an array but ") + array.type_name());
-    return readAlbums(array);
+    return readAlbums(array.size(), [&array](std::size_t i) { return albumFromElement(array[i]); });
 }
 
 }  // namespace vorna

@@ -200,26 +200,41 @@ void KeyValueStore::closeAll()
 void KeyValueStore::load()
 {
     bool ok = false;
-    const QByteArray bytes = readAll(path_, ok);
+    bool empty = true;
+    std::optional<Json> parsed;
+    {
+        // The file is read through a mapping of it: with a long queue it is tens of megabytes,
+        // and copying them into fresh memory first, page by page, cost more than parsing them.
+        // Writes replace the file by a rename, never in place, so what is mapped does not change
+        // under the parser; the mapping ends with this block, before anything writes.
+        QFile file(path_);
+        const uchar* view = nullptr;
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            view = file.map(0, file.size());
+        const QByteArray bytes = view ? QByteArray::fromRawData(reinterpret_cast<const char*>(view), file.size())
+                                      : readAll(path_, ok);
+        ok = ok || view;
+        empty = bytes.isEmpty();
+        if (ok && !empty)
+            parsed = parseFile(bytes);
+    }
     bool corrupted = !ok;
-    if (ok && bytes.isEmpty()) {
+    if (ok && empty) {
         // An empty store with a copy that holds something means the store lost its content (a
         // write of an older version cut short, a full disk): take the copy rather than nothing.
         bool backupOk = false;
         if (readAll(backupPath_, backupOk).trimmed().isEmpty()) {
             map_ = Json::object();
-            const QByteArray empty = QByteArray::fromStdString(map_.dump());
-            if (writeBoth(empty))
+            const QByteArray emptyMap = QByteArray::fromStdString(map_.dump());
+            if (writeBoth(emptyMap))
                 ++fileWrites_;
             return;
         }
         corrupted = true;
     }
-    if (!corrupted) {
-        if (auto parsed = parseFile(bytes); parsed && parsed->is_object()) {
-            map_ = std::move(*parsed);
-            return;
-        }
+    if (!corrupted && parsed && parsed->is_object()) {
+        map_ = std::move(*parsed);
+        return;
     }
 
     log()->warn("Corrupted box, recovering backup file");
@@ -228,11 +243,11 @@ void KeyValueStore::load()
     const QByteArray backup = readAll(backupPath_, backupOk);
     if (backupOk && !backup.trimmed().isEmpty()) {
         bool recovered = false;
-        if (auto parsed = parseFile(backup)) {
-            if (parsed->is_object()) {
-                map_ = std::move(*parsed);
+        if (auto fromBackup = parseFile(backup)) {
+            if (fromBackup->is_object()) {
+                map_ = std::move(*fromBackup);
                 recovered = true;
-            } else if (parsed->is_null()) {
+            } else if (fromBackup->is_null()) {
                 recovered = true;
             }
         }

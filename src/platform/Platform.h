@@ -4,6 +4,7 @@
 // types at its seam (UTF-8 strings), so that the Windows implementation needs nothing but Win32
 // and can be built and tested on its own with a cross compiler.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,12 @@ public:
     // False where OpenGL could only be emulated on the processor (no device node at all: virtual
     // machines, remote sessions, containers); the window then draws with a renderer made for that.
     virtual bool hasGraphicsDevice() = 0;
+
+    // Asks for [address, address + size) to be backed by large pages where the system has them:
+    // for a buffer of many megabytes filled once (the decoded texts of a long queue), every first
+    // touch of a small page is a trap into the kernel, and on virtual machines each one is dear.
+    // Only a hint; false when it was not taken.
+    virtual bool adviseLargePages(void* address, std::size_t size) = 0;
 
     // Makes `executable` the current user's handler of scheme://… URLs. Registering again is not
     // an error. Returns false with a message in `error` on failure.

@@ -1,7 +1,10 @@
 #include "wire/StringJson.h"
 
+#include "platform/Platform.h"
+
 #include <QByteArrayView>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -10,6 +13,9 @@ namespace vorna::json {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// From this size on, a decoded text's buffer asks for large pages (the history in the store).
+constexpr std::size_t kLargeText = std::size_t(4) << 20;
 
 bool isSpace(char c)
 {
@@ -41,6 +47,22 @@ int hex4(const char* p)
     return value;
 }
 
+// Whether [p, end) holds a byte below 0x20, eight bytes at a time.
+bool hasControl(const char* p, const char* end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t found = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        found |= (x - kOnes * 0x20) & ~x & kHighs;
+    }
+    for (; p < end; ++p)
+        found |= static_cast<unsigned char>(*p) < 0x20;
+    return found != 0;
+}
+
 char* putUtf8(char* w, char32_t cp)
 {
     if (cp < 0x80) {
@@ -61,34 +83,47 @@ char* putUtf8(char* w, char32_t cp)
     return w;
 }
 
-// `p` is on the opening quote; on success it is left after the closing one.
-bool readString(const char*& p, const char* end, std::string& out)
+}  // namespace
+
+bool readString(const char*& at, const char* end, std::string& out)
 {
-    ++p;
+    // A local cursor: written back through the reference on every step, it was most of the time.
+    const char* p = at + 1;
     // The closing quote first: the text is never longer than its escaped form, so it is then
     // written in place, without growing the string (in nested texts every other character can
-    // be an escape).
+    // be an escape). The closing quote is the first one after an even run of backslashes.
     const char* close = p;
-    while (close < end && *close != '"') {
-        if (*close == '\\' && end - close < 2)
+    for (;;) {
+        close = static_cast<const char*>(std::memchr(close, '"', std::size_t(end - close)));
+        if (!close)
             return false;
-        close += *close == '\\' ? 2 : 1;
+        const char* slashes = close;
+        while (slashes > p && slashes[-1] == '\\')
+            --slashes;
+        if ((close - slashes) % 2 == 0)
+            break;
+        ++close;
     }
-    if (close >= end)
+    // No raw control character anywhere, an escaped one included.
+    if (hasControl(p, close))
         return false;
-    out.resize(size_t(close - p));
+    const auto room = size_t(close - p);
+    if (room >= kLargeText && out.capacity() < room) {
+        out.clear();
+        out.reserve(room);
+        platform::current().adviseLargePages(out.data(), room);
+    }
+    out.resize(room);
     char* w = out.data();
     while (p < close) {
         const char* run = p;
-        while (run < close && *run != '\\' && static_cast<unsigned char>(*run) >= 0x20)
+        while (run < close && *run != '\\')
             ++run;
         std::memcpy(w, p, size_t(run - p));
         w += run - p;
         p = run;
         if (p == close)
             break;
-        if (*p != '\\')
-            return false;  // a raw control character
         const char c = p[1];
         p += 2;
         switch (c) {
@@ -126,11 +161,223 @@ bool readString(const char*& p, const char* end, std::string& out)
             return false;
         }
     }
-    p = close + 1;
+    at = close + 1;
     out.resize(size_t(w - out.data()));
     // Escapes only ever add whole characters, so checking the result checks the raw runs.
     return QByteArrayView(out.data(), qsizetype(out.size())).isValidUtf8();
 }
+
+namespace {
+
+// The characters of a JSON string's content, its escapes decoded, one at a time.
+class Unescaped {
+public:
+    static constexpr int kEnd = -1;  // the closing quote, where the reader is left
+    static constexpr int kBad = -2;  // what nlohmann refuses, or no closing quote
+
+    Unescaped(const char* p, const char* end) : p_(p), end_(end) {}
+
+    int next()
+    {
+        if (queued_ < queuedEnd_)
+            return static_cast<unsigned char>(*queued_++);
+        if (p_ >= end_)
+            return kBad;
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c == '"')
+            return kEnd;
+        if (c < 0x20)
+            return kBad;
+        ++p_;
+        return c == '\\' ? escape() : c;
+    }
+
+    const char* position() const { return p_; }
+
+    // Copies the raw bytes from here up to the next escape, quote or control character to `w`.
+    // In text nested in text every quote and backslash of the inner level is escaped in the
+    // outer one, so these bytes are plain characters of the inner level too.
+    void copyPlainRun(char*& w)
+    {
+        if (queued_ < queuedEnd_)
+            return;
+        const char* run = p_;
+        while (run < end_) {
+            const auto c = static_cast<unsigned char>(*run);
+            if (c == '\\' || c == '"' || c < 0x20)
+                break;
+            ++run;
+        }
+        std::memcpy(w, p_, std::size_t(run - p_));
+        w += run - p_;
+        p_ = run;
+    }
+
+private:
+    int escape()
+    {
+        if (p_ >= end_)
+            return kBad;
+        switch (*p_++) {
+        case '"': return '"';
+        case '\\': return '\\';
+        case '/': return '/';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'u': {
+            if (end_ - p_ < 4)
+                return kBad;
+            int cp = hex4(p_);
+            if (cp < 0)
+                return kBad;
+            p_ += 4;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u')
+                    return kBad;
+                const int low = hex4(p_ + 2);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return kBad;
+                p_ += 6;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return kBad;
+            }
+            queuedEnd_ = putUtf8(bytes_, char32_t(cp));
+            queued_ = bytes_ + 1;
+            return static_cast<unsigned char>(bytes_[0]);
+        }
+        default:
+            return kBad;
+        }
+    }
+
+    const char* p_;
+    const char* end_;
+    char bytes_[4] = {};
+    const char* queued_ = nullptr;
+    const char* queuedEnd_ = nullptr;
+};
+
+bool isSpaceChar(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Four hex digits of the inner level, read from the outer one.
+int innerHex4(Unescaped& in)
+{
+    char digits[4];
+    for (char& d : digits) {
+        const int c = in.next();
+        if (c < 0)
+            return -1;
+        d = char(c);
+    }
+    return hex4(digits);
+}
+
+// One string of the inner level, its opening quote read; written from `w`, which is left after it.
+bool readInnerString(Unescaped& in, char*& w)
+{
+    for (;;) {
+        in.copyPlainRun(w);
+        int c = in.next();
+        if (c < 0x20)  // the outer end, an outer error, or a raw control character
+            return false;
+        if (c == '"')
+            return true;
+        if (c != '\\') {
+            *w++ = char(c);
+            continue;
+        }
+        switch (in.next()) {
+        case '"': *w++ = '"'; break;
+        case '\\': *w++ = '\\'; break;
+        case '/': *w++ = '/'; break;
+        case 'b': *w++ = '\b'; break;
+        case 'f': *w++ = '\f'; break;
+        case 'n': *w++ = '\n'; break;
+        case 'r': *w++ = '\r'; break;
+        case 't': *w++ = '\t'; break;
+        case 'u': {
+            int cp = innerHex4(in);
+            if (cp < 0)
+                return false;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (in.next() != '\\' || in.next() != 'u')
+                    return false;
+                const int low = innerHex4(in);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return false;
+            }
+            w = putUtf8(w, char32_t(cp));
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool readListInString(const char*& p, const char* end, char* out, std::vector<std::string_view>& texts)
+{
+    if (p >= end || *p != '"')
+        return false;
+    Unescaped in(p + 1, end);
+    int c = in.next();
+    while (isSpaceChar(c))
+        c = in.next();
+    if (c != '[')
+        return false;
+    c = in.next();
+    while (isSpaceChar(c))
+        c = in.next();
+    char* w = out;
+    if (c == ']') {
+        c = in.next();
+    } else {
+        for (;;) {
+            if (c != '"')
+                return false;
+            char* const begin = w;
+            if (!readInnerString(in, w))
+                return false;
+            // Escapes only ever add whole characters; checking the text checks its raw runs at
+            // both levels.
+            if (!QByteArrayView(begin, w - begin).isValidUtf8())
+                return false;
+            texts.emplace_back(begin, std::size_t(w - begin));
+            c = in.next();
+            while (isSpaceChar(c))
+                c = in.next();
+            if (c == ']') {
+                c = in.next();
+                break;
+            }
+            if (c != ',')
+                return false;
+            c = in.next();
+            while (isSpaceChar(c))
+                c = in.next();
+        }
+    }
+    while (isSpaceChar(c))
+        c = in.next();
+    if (c != Unescaped::kEnd)
+        return false;
+    p = in.position() + 1;
+    return true;
+}
+
+namespace {
 
 Json stringValue(std::string& text)
 {

@@ -101,6 +101,28 @@ QStringList filesUnder(const QString& root)
     return files;
 }
 
+// Waits until the run has written into a ".partial" file. A run that ends first (it failed, or
+// finished before we looked) fails the wait with what it said, not after the whole timeout.
+bool waitForPartial(Run& run, const QString& music, QString* why)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120000) {
+        for (const QString& f : filesUnder(music))
+            if (f.endsWith(".partial") && QFileInfo(music + "/" + f).size() > 0)
+                return true;
+        if (run.process.state() == QProcess::NotRunning) {
+            *why = QStringLiteral("the run ended (exit %1) before a .partial file had bytes:\n%2")
+                       .arg(run.process.exitCode())
+                       .arg(QString::fromUtf8(run.process.readAllStandardError()).right(3000));
+            return false;
+        }
+        QTest::qWait(20);
+    }
+    *why = QStringLiteral("no .partial file had bytes within 120 s");
+    return false;
+}
+
 QJsonObject probe(const QString& file)
 {
     QProcess p;
@@ -180,22 +202,15 @@ private slots:
     // nothing lost and no partial file left.
     void killedRunResumesNextTime()
     {
-        Store store("resume", {"--throttle", "8192:40"});
+        // 80 KiB/s a connection: slow enough that a busy machine still finds the run mid-download.
+        Store store("resume", {"--throttle", "4096:50"});
         QVERIFY(store.ready());
         const QString dataHome = store.dir() + "/data";
         const QString music = store.dir() + "/music";
         {
             Run first(store, dataHome, {"--format", "FLAC", "--dest", music, "vrndl://demo-purchase/"});
-            QElapsedTimer t;
-            t.start();
-            bool partialSeen = false;
-            while (!partialSeen && t.elapsed() < 120000) {
-                QTest::qWait(100);
-                for (const QString& f : filesUnder(music))
-                    if (f.endsWith(".partial") && QFileInfo(music + "/" + f).size() > 0)
-                        partialSeen = true;
-            }
-            QVERIFY(partialSeen);
+            QString why;
+            QVERIFY2(waitForPartial(first, music, &why), qPrintable(why));
             ::kill(pid_t(first.process.processId()), SIGKILL);
             first.process.waitForFinished(10000);
         }
@@ -216,12 +231,13 @@ private slots:
     // finishes them.
     void interruptedRunSavesQueue()
     {
-        Store store("interrupt", {"--throttle", "8192:40"});
+        Store store("interrupt", {"--throttle", "4096:50"});
         QVERIFY(store.ready());
         const QString dataHome = store.dir() + "/data";
         const QString music = store.dir() + "/music";
         Run first(store, dataHome, {"--dest", music, "vrndl://demo-purchase/"});
-        QTRY_VERIFY_WITH_TIMEOUT(!filesUnder(music).filter(".partial").isEmpty(), 120000);
+        QString why;
+        QVERIFY2(waitForPartial(first, music, &why), qPrintable(why));
         ::kill(pid_t(first.process.processId()), SIGINT);
         QCOMPARE(first.finish(30000), 130);
         const QList<QJsonObject> saved = savedAlbums(dataHome);

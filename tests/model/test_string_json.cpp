@@ -4,7 +4,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using Json = nlohmann::ordered_json;
 using vorna::json::parseStringContainer;
@@ -71,6 +73,73 @@ private slots:
         QFETCH(bool, nlohmannReadsIt);
         QVERIFY(!parseStringContainer(text));
         QCOMPARE(Json::accept(text), nlohmannReadsIt);
+    }
+
+    // A list of strings inside a string, both levels read in one pass: the same texts as
+    // nlohmann's two parses, and the reader left after the outer string.
+    void readsListsInStrings_data()
+    {
+        QTest::addColumn<std::string>("text");
+        const auto inString = [](const std::string& list) { return Json(list).dump(); };
+        QTest::newRow("empty list") << inString("[]");
+        QTest::newRow("spaced list") << inString("\r\n[ \"a\" ,\t\"\" ]\n");
+        Json album = {{"title", "Quote \" and \\ and \n and \xc3\xa9\xf0\x9f\x8e\xb5"}, {"cdCount", 1}};
+        QTest::newRow("escapes at both levels") << inString(Json::array({album.dump(), album.dump()}).dump());
+        QTest::newRow("unicode escapes at both levels")
+            << std::string("\"[\\\"\\\\u00e9\\\\ud83c\\\\udfb5\\\", \\u0022\\u00e9\\ud83c\\udfb5\\\\\\\"\\u0022\\u005d\"");
+        QTest::newRow("followed by more") << inString("[\"a\"]") + "}";
+    }
+
+    void readsListsInStrings()
+    {
+        QFETCH(std::string, text);
+        const char* p = text.data();
+        const char* end = p + text.size();
+        std::string out(text.size(), '\0');
+        std::vector<std::string_view> texts;
+        QVERIFY(vorna::json::readListInString(p, end, out.data(), texts));
+        // nlohmann on the outer string alone, then on its content.
+        const auto outerEnd = text.size() - (text.back() == '}' ? 1 : 0);
+        QCOMPARE(std::size_t(p - text.data()), outerEnd);
+        const Json list = Json::parse(Json::parse(text.substr(0, outerEnd)).get<std::string>());
+        QCOMPARE(texts.size(), list.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            QCOMPARE(std::string(texts[i]), list[i].get<std::string>());
+    }
+
+    void leavesOtherListsInStrings_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::newRow("not a string") << std::string("[\"a\"]");
+        QTest::newRow("string of an object") << std::string("\"{}\"");
+        QTest::newRow("element not a string") << std::string("\"[1]\"");
+        QTest::newRow("inner string unterminated") << std::string("\"[\\\"a]\"");
+        QTest::newRow("outer string unterminated") << std::string("\"[\\\"a\\\"]");
+        QTest::newRow("inner raw control character") << std::string("\"[\\\"a\\nb\\\"]\"");
+        QTest::newRow("outer raw control character") << std::string("\"[\\\"a\x01\\\"]\"");
+        QTest::newRow("inner lone surrogate") << std::string("\"[\\\"\\\\udc00\\\"]\"");
+        QTest::newRow("inner bad escape") << std::string("\"[\\\"\\\\x\\\"]\"");
+        QTest::newRow("ill-formed UTF-8") << std::string("\"[\\\"\xff\\\"]\"");
+        QTest::newRow("UTF-8 cut by an escape") << std::string("\"[\\\"\xc3\\n\\\"]\"");
+        QTest::newRow("inner trailing text") << std::string("\"[\\\"a\\\"] x\"");
+        QTest::newRow("inner trailing comma") << std::string("\"[\\\"a\\\",]\"");
+    }
+
+    void leavesOtherListsInStrings()
+    {
+        QFETCH(std::string, text);
+        const char* p = text.data();
+        std::string out(text.size(), '\0');
+        std::vector<std::string_view> texts;
+        QVERIFY(!vorna::json::readListInString(p, text.data() + text.size(), out.data(), texts));
+        // Nor does nlohmann read a list of strings there.
+        bool listOfStrings = false;
+        try {
+            const Json list = Json::parse(Json::parse(text).get<std::string>());
+            listOfStrings = list.is_array() && std::all_of(list.begin(), list.end(), [](const Json& e) { return e.is_string(); });
+        } catch (const Json::exception&) {
+        }
+        QVERIFY(!listOfStrings);
     }
 };
 

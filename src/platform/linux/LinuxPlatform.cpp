@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -361,6 +362,18 @@ public:
                                                         QDir::System | QDir::Files).isEmpty())
             return true;
         return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("nvidia[0-9]*")}, QDir::System | QDir::Files).isEmpty();
+    }
+
+    bool adviseLargePages(void* address, std::size_t size) override
+    {
+        // Transparent huge pages, when the system leaves them to the program ("madvise"); the
+        // range is trimmed to whole pages, since the advice applies to pages.
+        const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(address) + page - 1) & ~(page - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(address) + size) & ~(page - 1);
+        if (end <= begin)
+            return false;
+        return ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
     }
 
     bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) override

@@ -327,6 +327,9 @@ public:
     // picks by itself.
     bool hasGraphicsDevice() override { return true; }
 
+    // Large pages on Windows must be allocated as such, by a user holding a privilege few have.
+    bool adviseLargePages(void*, std::size_t) override { return false; }
+
     bool registerUrlScheme(const std::string& scheme, const std::string& executable, std::string& error) override
     {
         if (!isValidScheme(scheme)) {

@@ -137,6 +137,11 @@ void setUpEngine(QQmlEngine& engine)
 {
     registerQmlTypes();
     ThemeManagerBase::loadEmbeddedFonts();
+    // Texts drawn from the font's own glyphs, hinted, as the software renderer draws them anyway:
+    // the same look with and without a graphics device, and with emulated OpenGL every frame no
+    // longer computes each glyph's edges from a distance field (a third less work for a progress
+    // redraw, and faster scrolling, as bench/ui measured).
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("picture"), new TintedImageProvider);
     // Album covers, loaded off the window's thread and kept by address for the window's life.

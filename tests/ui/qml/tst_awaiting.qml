@@ -266,6 +266,79 @@ Item {
 
         // Odd albums and an odd folder draw within their places, without warnings, and nothing in
         // the list changes by itself.
+        // A long list hands the lines that scroll out to the albums that scroll in; each shows
+        // its own album (title, tracks and goodies, or CDs) and keeps no open menu or tooltip of
+        // the album it showed before.
+        function test_reusedLines() {
+            const shapes = []
+            for (let i = 0; i < 24; ++i)
+                shapes.push(i % 4 === 3 ? { title: "Line " + i, discs: [2, 2] }
+                                        : { title: "Line " + i, discs: [i % 3 + 1], goodies: i % 2 })
+            const ids = open(false, shapes)
+            expandAll()
+            const list = findChild(view, "albumList")
+            // Every line object seen and every album shown on the way down.
+            const built = []
+            const albumsShown = []
+            function look() {
+                for (let i = 0; i < list.count; ++i) {
+                    const slot = list.itemAtIndex(i)
+                    if (slot === null)
+                        continue
+                    if (built.indexOf(slot) < 0)
+                        built.push(slot)
+                    if (albumsShown.indexOf(i) < 0)
+                        albumsShown.push(i)
+                }
+            }
+            look()
+            const first = list.itemAtIndex(0)
+            const firstTitle = findChild(first, "albumTitle")
+            mouseMove(firstTitle, 5, firstTitle.height / 2)
+            const firstPicker = findChild(first, "formatPicker")
+            firstPicker.clicked()
+            tryVerify(() => firstPicker.menu.opened)
+
+            while (!list.atYEnd) {
+                list.contentY = Math.min(list.contentY + 120, list.contentHeight - list.height + list.originY)
+                wait(5)
+                look()
+            }
+            waitForRendering(list)
+            verify(albumsShown.length === list.count, albumsShown.length + " of " + list.count + " shown")
+            verify(built.length < albumsShown.length, built.length + " lines built for " + albumsShown.length + " albums")
+            let shown = 0
+            for (let i = 0; i < list.count; ++i) {
+                const slot = list.itemAtIndex(i)
+                if (slot === null)
+                    continue
+                verify(i >= 4, "line " + i + " still built at the end")
+                ++shown
+                const l = findChild(slot, "album_" + ids[i])
+                verify(l !== null, "line " + i + " shows another album")
+                compare(findChild(l, "albumTitle").text, "Line " + i)
+                verify(!findChild(l, "formatPicker").menu.visible, "line " + i)
+                const tracks = fixture.trackIds(ids[i])
+                for (const t of tracks)
+                    verify(findChild(l, "track_" + t) !== null, "line " + i + " track " + t)
+                const grouped = i % 4 === 3
+                compare(findChild(l, "cd_1") !== null, grouped, "line " + i)
+                compare(findChild(l, "goodie_1") !== null, !grouped && i % 2 === 1, "line " + i)
+                // No row of another album.
+                let rows = 0
+                const content = findChild(l, "albumContent").children
+                for (let c = 0; c < content.length; ++c)
+                    rows += content[c].objectName.startsWith("track_") || content[c].objectName.startsWith("goodie_") ? 1 : 0
+                compare(rows, grouped ? 0 : tracks.length + i % 2, "line " + i)
+            }
+            verify(shown > 0)
+            verify(!firstPicker.menu.visible)
+            // The pointer stayed where the first title was: no tooltip of that album is shown.
+            wait(1200)
+            const tip = firstTitle.ToolTip.toolTip
+            verify(!(tip.visible && tip.text === "Line 0"), "tooltip of a line scrolled away")
+        }
+
         function test_badInput_data() {
             const longText = "L".repeat(300)
             return [

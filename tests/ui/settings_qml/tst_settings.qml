@@ -16,6 +16,17 @@ Item {
         id: pageComponent
         SettingsView { width: root.width; height: root.height }
     }
+    // A switch whose owner does not take the change: it must go on showing what was saved.
+    Component {
+        id: refusedSwitch
+        SettingSwitch {
+            property int asked: 0
+            property bool askedFor: false
+            checked: false
+            Accessible.name: "refused"
+            onToggled: (value) => { ++asked; askedFor = value }
+        }
+    }
 
     TestCase {
         name: "Settings"
@@ -129,6 +140,29 @@ Item {
             compare(probe.stored(data.key), !before)
         }
 
+        function test_switchShowsOnlyWhatItsOwnerSaved_data() {
+            return [{ tag: "click" }, { tag: "space" }, { tag: "speech" }]
+        }
+        function test_switchShowsOnlyWhatItsOwnerSaved(data) {
+            const control = createTemporaryObject(refusedSwitch, root)
+            verify(control !== null)
+            waitForRendering(control)
+            compare(accessible.role(control), "CheckBox")
+            if (data.tag === "click") {
+                mouseClick(control)
+            } else if (data.tag === "space") {
+                control.forceActiveFocus()
+                keyClick(Qt.Key_Space)
+            } else {
+                verify(accessible.press(control))
+            }
+            tryCompare(control, "asked", 1)
+            compare(control.askedFor, true)
+            wait(50)
+            compare(control.checked, false)
+            compare(control.asked, 1)
+        }
+
         function test_themeCards() {
             const cards = child("themeCards")
             tryVerify(() => cards.count === 3)
@@ -159,8 +193,7 @@ Item {
         // accessible press action), does what a click does; each tells its kind.
         function test_pressedBySpeech_data() {
             return [
-                // Qt 6.4 announces the switch as a button, whatever role it is given (left open).
-                { tag: "switch", name: "coverSwitch", role: "", section: 2, heading: "downloadHeading" },
+                { tag: "switch", name: "coverSwitch", role: "CheckBox", section: 2, heading: "downloadHeading" },
                 { tag: "limit", name: "simultaneous4", role: "RadioButton", section: 3, heading: "networkHeading" },
                 { tag: "menu entry", name: "menuEntry3", role: "Button" },
                 { tag: "format drop-down", name: "formatPicker", role: "ComboBox" },

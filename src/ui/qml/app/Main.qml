@@ -35,6 +35,31 @@ ApplicationWindow {
         }
     }
 
+    function showRoute(route: string, page: Component) {
+        if (page.status === Component.Loading) {
+            // Still being compiled off the window's thread: shown as soon as it is ready.
+            const whenReady = () => {
+                if (page.status === Component.Loading)
+                    return
+                page.statusChanged.disconnect(whenReady)
+                window.showRoute(route, page)
+            }
+            page.statusChanged.connect(whenReady)
+            return
+        }
+        const item = page.status === Component.Ready
+                   ? (stack.depth === 0 ? stack.push(page) : stack.replace(null, page)) : null
+        if (item)
+            Navigator.shown(route)
+        else if (page.status === Component.Error)
+            Navigator.failed(route, page.errorString())
+        else
+            Navigator.failed(route, "its view could not be built")
+        // The home shell is compiled while the splash runs.
+        if (route === "/splash")
+            pages.prepare()
+    }
+
     Connections {
         target: Navigator
         function onRouteRequested(route: string) {
@@ -43,11 +68,7 @@ ApplicationWindow {
                 Navigator.failed(route, "no such route")
                 return
             }
-            const item = stack.depth === 0 ? stack.push(page) : stack.replace(null, page)
-            if (item)
-                Navigator.shown(route)
-            else
-                Navigator.failed(route, "its view could not be built")
+            window.showRoute(route, page)
         }
     }
 

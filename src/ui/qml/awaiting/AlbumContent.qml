@@ -19,8 +19,19 @@ Column {
 
     readonly property bool grouped: cdSections.length > 0
 
+    // The slots stay with this line when the list hands it to another album: their rows are
+    // rebound to that album's tracks and goodies instead of built anew.
+    ListSlot {
+        id: trackRows
+        source: !content.shown || content.grouped ? null : content.tracks
+    }
+    ListSlot {
+        id: goodieRows
+        source: !content.shown || content.grouped || !content.showGoodies ? null : content.goodies
+    }
+
     Repeater {
-        model: !content.shown || content.grouped ? null : content.tracks
+        model: trackRows
         delegate: ContentRow {
             required property string trackId
             required property int trackNumber
@@ -34,7 +45,7 @@ Column {
         }
     }
     Repeater {
-        model: !content.shown || content.grouped || !content.showGoodies ? null : content.goodies
+        model: goodieRows
         delegate: ContentRow {
             required property string goodieId
             required property string title

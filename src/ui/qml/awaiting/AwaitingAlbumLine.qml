@@ -28,6 +28,10 @@ Rectangle {
 
     readonly property bool expanded: controller.lineExpanded
 
+    function closeMenus() {
+        picker.menu.close()
+    }
+
     objectName: "album_" + albumId
     implicitHeight: column.implicitHeight + 2
     radius: 5

@@ -213,6 +213,9 @@ Item {
             anchors.bottom: hint.visible ? hint.top : addButton.top
             anchors.bottomMargin: 16
             clip: true
+            // Lines that scroll out are handed to the albums that scroll in, with their track
+            // rows (see AlbumContent), rather than destroyed and built again.
+            reuseItems: true
             model: root.controller.albums
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -247,6 +250,9 @@ Item {
                 required property bool showGoodies
                 required property var tracks
                 required property var goodies
+
+                // A line put aside for reuse leaves no menu of its album open behind it.
+                ListView.onPooled: albumLine.closeMenus()
 
                 // Only albums still waiting are listed, 10 apart.
                 width: albums.width - (albums.ScrollBar.vertical.visible ? 12 : 0)

@@ -12,16 +12,16 @@ Item {
     property T.Popup lastDialog: null
     readonly property Item overlayItem: Overlay.overlay
 
-    Component { id: errorComponent; ErrorDialog {} }
-    Component { id: clearQueueComponent; ClearQueueDialog {} }
-    Component { id: updateComponent; UpdateDialog {} }
+    // Each dialog is compiled the first time it is asked for, not with the window: a start that
+    // shows none pays for none.
+    property var components: ({})
 
     function componentFor(kind: int): Component {
-        switch (kind) {
-        case DialogHost.ClearQueue: return clearQueueComponent
-        case DialogHost.Update: return updateComponent
-        default: return errorComponent
-        }
+        const file = kind === DialogHost.ClearQueue ? "ClearQueueDialog.qml"
+                   : kind === DialogHost.Update ? "UpdateDialog.qml" : "ErrorDialog.qml"
+        if (!layer.components[file])
+            layer.components[file] = Qt.createComponent(file)
+        return layer.components[file]
     }
 
     Connections {

@@ -1,33 +1,27 @@
 import QtQuick
-import QtQuick.Dialogs
 import Vorna
 
-// The platform's folder picker where it has one (Qt's own otherwise).
+// Shows the folder picker when C++ asks for a folder. The picker and its module are loaded on the
+// first request, not with the window: most starts never pick a folder.
 Item {
     id: layer
-    property int requestId: 0
-    readonly property alias dialog: picker
+    // The picker's dialog, once the picker has been built.
+    property QtObject dialog: null
+    // Handed on to the picker.
+    signal pickRequested(id: int, startFolder: url)
 
-    FolderDialog {
-        id: picker
-        objectName: "folderPicker"
-        // The window the layer lies in once shown (it may have none yet when the picker is built).
-        parentWindow: layer.Window.window
-        onAccepted: FolderPickerHost.picked(layer.requestId, selectedFolder)
-        onRejected: FolderPickerHost.picked(layer.requestId, "")
-    }
+    Loader { id: loader }
 
     Connections {
         target: FolderPickerHost
         function onPickRequested(id: int, startFolder: url) {
-            layer.requestId = id
-            if (String(startFolder).length > 0)
-                picker.currentFolder = startFolder
-            picker.open()
-            if (!picker.visible) {
-                // No picker could be shown: the asking side must not wait for ever.
+            if (loader.status !== Loader.Ready)
+                loader.setSource("FolderPicker.qml", { owner: layer })
+            if (loader.status !== Loader.Ready) {
                 FolderPickerHost.unavailable(id)
+                return
             }
+            layer.pickRequested(id, startFolder)
         }
     }
 }

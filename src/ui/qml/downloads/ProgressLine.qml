@@ -20,7 +20,8 @@ Row {
         color: Theme.color(AppColor.progressTrack)
         Rectangle {
             objectName: "progressFill"
-            width: parent.width * Math.max(0, Math.min(1, line.value))
+            // In whole pixels: a slow transfer redraws the window only when the bar really grows.
+            width: Math.round(parent.width * Math.max(0, Math.min(1, line.value)))
             height: parent.height
             radius: parent.radius
             color: Theme.color(AppColor.stateActive)
@@ -29,8 +30,15 @@ Row {
     StyledText {
         id: percent
         objectName: "progressText"
+        // As wide as the widest it gets: a new number is only new glyphs in the same place, and
+        // nothing around it is laid out again at every step.
+        width: widest.advanceWidth("100 %")
         anchors.verticalCenter: parent.verticalCenter
         role: AppTextStyle.subtitleTwo
         text: Math.floor(Math.max(0, Math.min(1, line.value)) * 100) + " %"
+    }
+    FontMetrics {
+        id: widest
+        font: percent.font
     }
 }

@@ -39,11 +39,15 @@ Rectangle {
     }
 
     readonly property Component downloadsPage: Component { DownloadsView {} }
-    readonly property Component settingsPage: Component { SettingsView {} }
+    // Compiled when it is first opened: the home shell opens on the downloads page.
+    property Component settingsPage: null
     function page(route: string): Component {
         switch (route) {
         case "/downloads": return downloadsPage
-        case "/settings": return settingsPage
+        case "/settings":
+            if (!root.settingsPage)
+                root.settingsPage = Qt.createComponent("../settings/SettingsView.qml")
+            return root.settingsPage
         default: return null
         }
     }
@@ -264,7 +268,8 @@ Rectangle {
             sourceComponent: StackView {
                 id: overlayNavigator
                 objectName: "overlayNavigator"
-                initialItem: Component { AwaitingView {} }
+                // By address: compiled when the overlay first shows, not with the home shell.
+                initialItem: "../awaiting/AwaitingView.qml"
                 pushEnter: ZoomIn {}
                 pushExit: ZoomOut {}
             }

@@ -1,21 +1,22 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // The settings' on/off switch, 44 x 22. It shows `checked` as its owner sets it: a click only
 // asks (toggled), so the switch never shows a state that was not saved.
-AbstractButton {
+//
+// A check box underneath, checkable, so that screen readers announce it as one (a button that is
+// not checkable is announced as a plain button whatever role it is given); its next state is the
+// one it has, so a click changes nothing by itself.
+T.CheckBox {
     id: control
     signal toggled(bool value)
 
     implicitWidth: 44
     implicitHeight: 22
-    checkable: false
+    nextCheckState: function() { return checkState }
     hoverEnabled: true
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: checked
     Accessible.onPressAction: if (enabled) clicked()
     Accessible.onToggleAction: if (enabled) clicked()
 
