@@ -83,6 +83,41 @@ char* putUtf8(char* w, char32_t cp)
     return w;
 }
 
+// What one escape stands for, its backslash read and `letter` the character after it: a code
+// point, or -1 when nlohmann would refuse it. `take4` reads the next four hex digits (-1 when they
+// are not) and `takeBackslashU` an escaped "\u", so one rule serves every reader, however it walks.
+template <class Take4, class TakeBackslashU>
+int escapedCodePoint(int letter, Take4 take4, TakeBackslashU takeBackslashU)
+{
+    switch (letter) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case '/': return '/';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'u': break;
+    default: return -1;
+    }
+    const int cp = take4();
+    if (cp < 0)
+        return -1;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        // A high surrogate must be followed by an escaped low one.
+        if (!takeBackslashU())
+            return -1;
+        const int low = take4();
+        if (low < 0xDC00 || low > 0xDFFF)
+            return -1;
+        return 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (cp >= 0xDC00 && cp <= 0xDFFF)
+        return -1;
+    return cp;
+}
+
 }  // namespace
 
 bool readString(const char*& at, const char* end, std::string& out)
@@ -126,40 +161,24 @@ bool readString(const char*& at, const char* end, std::string& out)
             break;
         const char c = p[1];
         p += 2;
-        switch (c) {
-        case '"': *w++ = '"'; break;
-        case '\\': *w++ = '\\'; break;
-        case '/': *w++ = '/'; break;
-        case 'b': *w++ = '\b'; break;
-        case 'f': *w++ = '\f'; break;
-        case 'n': *w++ = '\n'; break;
-        case 'r': *w++ = '\r'; break;
-        case 't': *w++ = '\t'; break;
-        case 'u': {
-            if (close - p < 4)
-                return false;
-            int cp = hex4(p);
-            if (cp < 0)
-                return false;
-            p += 4;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                // A high surrogate must be followed by an escaped low one.
-                if (close - p < 6 || p[0] != '\\' || p[1] != 'u')
+        const int cp = escapedCodePoint(
+            c,
+            [&] {
+                if (close - p < 4)
+                    return -1;
+                const int v = hex4(p);
+                p += 4;
+                return v;
+            },
+            [&] {
+                if (close - p < 2 || p[0] != '\\' || p[1] != 'u')
                     return false;
-                const int low = hex4(p + 2);
-                if (low < 0xDC00 || low > 0xDFFF)
-                    return false;
-                p += 6;
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                return false;
-            }
-            w = putUtf8(w, char32_t(cp));
-            break;
-        }
-        default:
+                p += 2;
+                return true;
+            });
+        if (cp < 0)
             return false;
-        }
+        w = putUtf8(w, char32_t(cp));
     }
     at = close + 1;
     out.resize(size_t(w - out.data()));
@@ -218,40 +237,28 @@ private:
     {
         if (p_ >= end_)
             return kBad;
-        switch (*p_++) {
-        case '"': return '"';
-        case '\\': return '\\';
-        case '/': return '/';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        case 'u': {
-            if (end_ - p_ < 4)
-                return kBad;
-            int cp = hex4(p_);
-            if (cp < 0)
-                return kBad;
-            p_ += 4;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u')
-                    return kBad;
-                const int low = hex4(p_ + 2);
-                if (low < 0xDC00 || low > 0xDFFF)
-                    return kBad;
-                p_ += 6;
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                return kBad;
-            }
-            queuedEnd_ = putUtf8(bytes_, char32_t(cp));
-            queued_ = bytes_ + 1;
-            return static_cast<unsigned char>(bytes_[0]);
-        }
-        default:
+        const int cp = escapedCodePoint(
+            *p_++,
+            [this] {
+                if (end_ - p_ < 4)
+                    return -1;
+                const int v = hex4(p_);
+                p_ += 4;
+                return v;
+            },
+            [this] {
+                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                    return false;
+                p_ += 2;
+                return true;
+            });
+        if (cp < 0)
             return kBad;
-        }
+        if (cp < 0x80)
+            return cp;
+        queuedEnd_ = putUtf8(bytes_, char32_t(cp));
+        queued_ = bytes_ + 1;
+        return static_cast<unsigned char>(bytes_[0]);
     }
 
     const char* p_;
@@ -293,35 +300,11 @@ bool readInnerString(Unescaped& in, char*& w)
             *w++ = char(c);
             continue;
         }
-        switch (in.next()) {
-        case '"': *w++ = '"'; break;
-        case '\\': *w++ = '\\'; break;
-        case '/': *w++ = '/'; break;
-        case 'b': *w++ = '\b'; break;
-        case 'f': *w++ = '\f'; break;
-        case 'n': *w++ = '\n'; break;
-        case 'r': *w++ = '\r'; break;
-        case 't': *w++ = '\t'; break;
-        case 'u': {
-            int cp = innerHex4(in);
-            if (cp < 0)
-                return false;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                if (in.next() != '\\' || in.next() != 'u')
-                    return false;
-                const int low = innerHex4(in);
-                if (low < 0xDC00 || low > 0xDFFF)
-                    return false;
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                return false;
-            }
-            w = putUtf8(w, char32_t(cp));
-            break;
-        }
-        default:
+        const int cp = escapedCodePoint(
+            in.next(), [&] { return innerHex4(in); }, [&] { return in.next() == '\\' && in.next() == 'u'; });
+        if (cp < 0)
             return false;
-        }
+        w = putUtf8(w, char32_t(cp));
     }
 }
 
