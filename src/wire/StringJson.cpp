@@ -118,6 +118,25 @@ int escapedCodePoint(int letter, Take4 take4, TakeBackslashU takeBackslashU)
     return cp;
 }
 
+// The raw-byte readers' two steps inside a \u escape: four hex digits (-1 when they are not) and
+// an escaped "\u", each moving `p` past what it read.
+int takeHex4(const char*& p, const char* end)
+{
+    if (end - p < 4)
+        return -1;
+    const int v = hex4(p);
+    p += 4;
+    return v;
+}
+
+bool takeBackslashU(const char*& p, const char* end)
+{
+    if (end - p < 2 || p[0] != '\\' || p[1] != 'u')
+        return false;
+    p += 2;
+    return true;
+}
+
 }  // namespace
 
 bool readString(const char*& at, const char* end, std::string& out)
@@ -161,21 +180,8 @@ bool readString(const char*& at, const char* end, std::string& out)
             break;
         const char c = p[1];
         p += 2;
-        const int cp = escapedCodePoint(
-            c,
-            [&] {
-                if (close - p < 4)
-                    return -1;
-                const int v = hex4(p);
-                p += 4;
-                return v;
-            },
-            [&] {
-                if (close - p < 2 || p[0] != '\\' || p[1] != 'u')
-                    return false;
-                p += 2;
-                return true;
-            });
+        const int cp =
+            escapedCodePoint(c, [&] { return takeHex4(p, close); }, [&] { return takeBackslashU(p, close); });
         if (cp < 0)
             return false;
         w = putUtf8(w, char32_t(cp));
@@ -238,20 +244,7 @@ private:
         if (p_ >= end_)
             return kBad;
         const int cp = escapedCodePoint(
-            *p_++,
-            [this] {
-                if (end_ - p_ < 4)
-                    return -1;
-                const int v = hex4(p_);
-                p_ += 4;
-                return v;
-            },
-            [this] {
-                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
-                    return false;
-                p_ += 2;
-                return true;
-            });
+            *p_++, [this] { return takeHex4(p_, end_); }, [this] { return takeBackslashU(p_, end_); });
         if (cp < 0)
             return kBad;
         if (cp < 0x80)
