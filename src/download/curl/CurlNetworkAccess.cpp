@@ -22,7 +22,9 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <type_traits>
 #include <optional>
 #include <utility>
@@ -164,7 +166,7 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return buffered_ + QNetworkReply::bytesAvailable(); }
     void setReadBufferSize(qint64 size) override;
-    void setBodyWriter(Writer writer) override { writer_ = std::move(writer); }
+    void setBodyWriter(Writer writer) override;
 
     CURL* easy() const { return easy_; }
     bool added = false;
@@ -181,6 +183,8 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     void publishHeaders();
+    bool gather(const char* data, qint64 size);
+    bool flushGathered();
     void scheduleResume();
     void fail(NetworkError code, const QString& text);
     void setUpProxy(QNetworkAccessManager* manager, const QUrl& url);
@@ -209,6 +213,11 @@ private:
     bool resumeQueued_ = false;
     QTimer* inactivity_ = nullptr;
     Writer writer_;               // takes the body from curl's buffer once set (DirectBody)
+    // What curl handed to the writer in pieces during one turn of the event loop, written at
+    // once (see gather()).
+    std::unique_ptr<char[]> gathered_;
+    qint64 gatheredSize_ = 0;
+    bool writeFailed_ = false;
     bool bodyHeld_ = false;       // curl holds the first body block until the headers are out
 };
 
@@ -577,10 +586,9 @@ size_t CurlReply::onBody(char* data, size_t size, size_t count, void* self)
         return CURL_WRITEFUNC_PAUSE;
     }
     if (r->writer_ && r->chunks_.empty()) {
-        // Nothing is kept, so the read buffer limit does not come in: curl's own receive buffer
-        // is all the memory this transfer holds. Returning less than `n` ends it with a write
-        // error.
-        if (!r->writer_(data, qint64(n)))
+        // Nothing is kept beyond one receive block, so the read buffer limit does not come in.
+        // Returning less than `n` ends the transfer with a write error.
+        if (!r->gather(data, qint64(n)))
             return 0;
         r->received_ += qint64(n);
         r->dataPending_ = true;
@@ -600,6 +608,46 @@ size_t CurlReply::onBody(char* data, size_t size, size_t count, void* self)
     r->headersComplete_ = true;
     r->driver_->touch(r);
     return n;
+}
+
+void CurlReply::setBodyWriter(Writer writer)
+{
+    writer_ = std::move(writer);
+    if (writer_ && !gathered_)
+        gathered_ = std::make_unique<char[]>(size_t(kReceiveBlock));
+}
+
+bool CurlReply::gather(const char* data, qint64 size)
+{
+    // curl hands the body over in pieces of at most 16 KiB (CURL_MAX_WRITE_SIZE), whatever its
+    // receive buffer, and a write(2) per piece cost a third more CPU than one per 64 KiB on
+    // this machine (bench/transfer/README.md). The pieces of a receive block are collected here
+    // and written once the block is full or curl has returned to the event loop (deliver()).
+    if (gatheredSize_ + size > kReceiveBlock && !flushGathered())
+        return false;
+    if (size >= kReceiveBlock) {
+        if (!writer_(data, size)) {
+            writeFailed_ = true;
+            return false;
+        }
+        return true;
+    }
+    memcpy(gathered_.get() + gatheredSize_, data, size_t(size));
+    gatheredSize_ += size;
+    return true;
+}
+
+bool CurlReply::flushGathered()
+{
+    if (gatheredSize_ == 0 || writeFailed_)
+        return !writeFailed_;
+    const qint64 size = gatheredSize_;
+    gatheredSize_ = 0;
+    if (!writer_ || !writer_(gathered_.get(), size)) {
+        writeFailed_ = true;
+        return false;
+    }
+    return true;
 }
 
 void CurlReply::publishHeaders()
@@ -640,6 +688,12 @@ void CurlReply::deliver()
     QPointer<CurlReply> self(this);
     if (inactivity_)
         inactivity_->start();
+    if (gatheredSize_ > 0 && !flushGathered()) {
+        // As if curl's write callback had refused the bytes.
+        driver_->remove(this);
+        fail(UnknownNetworkError, QString::fromUtf8(api->easy_strerror(CURLE_WRITE_ERROR)));
+        return;
+    }
     if (headersComplete_ && !headersPublished_) {
         publishHeaders();
         if (!self || isFinished())
@@ -741,6 +795,7 @@ void CurlReply::abort()
         return;
     driver_->remove(this);
     writer_ = {};
+    gatheredSize_ = 0;
     chunks_.clear();
     buffered_ = 0;
     offset_ = 0;
