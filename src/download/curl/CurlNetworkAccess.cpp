@@ -323,11 +323,16 @@ int CurlDriver::onSocket(CURL*, curl_socket_t socket, int what, void* self, void
 {
     auto* d = static_cast<CurlDriver*>(self);
     if (what == CURL_POLL_REMOVE) {
+        // curl stops watching a kept-alive connection between two transfers and watches it again
+        // for the next one: the notifiers stay (disabled) for that, instead of a pair of objects
+        // made and deleted per file. Descriptor numbers are reused (the kernel hands out the
+        // lowest free one), so the table keeps about as many entries as sockets were open at once.
         const auto it = d->watches_.find(socket);
         if (it != d->watches_.end()) {
-            drop(it->read);
-            drop(it->write);
-            d->watches_.erase(it);
+            if (it->read)
+                it->read->setEnabled(false);
+            if (it->write)
+                it->write->setEnabled(false);
         }
         return 0;
     }
