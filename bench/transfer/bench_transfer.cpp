@@ -16,6 +16,9 @@ using namespace vorna;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program does when it is started with a link: the transfer library loads on a worker
+    // thread while the rest starts (here: reading the list, making the jobs).
+    DownloadManager::prepareTransfers();
     const QStringList args = app.arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: bench_transfer CONCURRENCY OUTPUT_FOLDER LIST_FILE\n");

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Registry.h"
 #include "core/Utils.h"
+#include "download/DownloadManager.h"
 #include "download/DownloadService.h"
 #include "model/AlbumModel.h"
 #include "model/AudioFormat.h"
@@ -185,6 +186,9 @@ void HeadlessRunner::finish(int code)
 
 QCoro::Task<void> HeadlessRunner::run()
 {
+    // A link to fetch means downloads: the transfer library loads while the start-up check runs.
+    if (options_.url)
+        DownloadManager::prepareTransfers();
     splash_ = new SplashController([this](int code) { finish(code); }, this);
     co_await splash_->onInit();
     if (done_)

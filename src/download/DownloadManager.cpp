@@ -47,6 +47,13 @@ DownloadManager::DownloadManager(QObject* parent)
 {
 }
 
+void DownloadManager::prepareTransfers()
+{
+#ifdef VORNA_CURL_TRANSFERS
+    CurlNetworkAccess::preload();
+#endif
+}
+
 DownloadManager::~DownloadManager()
 {
     // Tasks go first, while the network they abort is still there.

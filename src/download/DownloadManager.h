@@ -29,6 +29,11 @@ public:
     explicit DownloadManager(QObject* parent = nullptr);
     ~DownloadManager() override;
 
+    // Readies the transfer library in the background where downloads are about to come (a
+    // purchase being imported, the queue being started), so that the first one starts without
+    // waiting for it. Does nothing where there is nothing to load.
+    static void prepareTransfers();
+
     void addJob(DownloadJobPtr job);
 
     // Raising the limit starts waiting jobs at once; lowering it stops nothing.

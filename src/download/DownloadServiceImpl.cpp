@@ -187,6 +187,8 @@ QCoro::Task<void> DownloadServiceImpl::downloadProducts()
 {
     QPointer<DownloadServiceImpl> self(this);
     setIsPaused(false);
+    // The albums' folders are looked up and made before the first track is queued.
+    DownloadManager::prepareTransfers();
     // The list may grow (or shrink) while we wait for an album; each album is judged when its
     // turn comes.
     for (int i = 0; i < queueList().size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "download/DownloadManager.h"
 #include "model/AlbumModel.h"
 #include "persistence/DatabaseService.h"
 #include "store/PurchaseImport.h"
@@ -30,6 +31,8 @@ QCoro::Task<void> DownloadServiceImpl::updateOrderProducts(QString token)
 {
     QPointer<DownloadServiceImpl> self(this);
     setIsLoading(true);
+    // Downloads follow an import; the store's answers take long enough to ready them meanwhile.
+    DownloadManager::prepareTransfers();
     const auto albums = co_await getPurchasedFiles(QStringList(token));
     if (!self)
         co_return;

@@ -17,12 +17,14 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <cstring>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <type_traits>
@@ -60,6 +62,7 @@ struct CurlLibrary {
 
 const CurlLibrary* api = nullptr;
 
+// Thread-safe: the first caller loads, later ones (on any thread) wait until it is done.
 bool loadCurl()
 {
     static const bool loaded = [] {
@@ -861,6 +864,16 @@ CurlNetworkAccess::CurlNetworkAccess(QObject* parent)
 }
 
 CurlNetworkAccess::~CurlNetworkAccess() = default;
+
+void CurlNetworkAccess::preload()
+{
+    static std::atomic_bool started = false;
+    if (started.exchange(true))
+        return;
+    // The global pool is waited for when the application object goes, so the program never
+    // exits in the middle of the loading.
+    QThreadPool::globalInstance()->start([] { loadCurl(); });
+}
 
 QNetworkReply* CurlNetworkAccess::createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData)
 {

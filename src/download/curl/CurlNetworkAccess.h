@@ -26,6 +26,12 @@ public:
     explicit CurlNetworkAccess(QObject* parent = nullptr);
     ~CurlNetworkAccess() override;
 
+    // Loads libcurl on a worker thread, once, so that the first transfer need not wait for the
+    // dynamic loader (about 15 ms of CPU here, bench/transfer/README.md). A transfer that comes
+    // earlier waits for the loading already under way. Call it where downloads are known to be
+    // coming, not at every start of the program.
+    static void preload();
+
 protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
 
