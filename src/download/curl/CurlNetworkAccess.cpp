@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vorna {
 
@@ -131,6 +132,11 @@ public:
     void add(CurlReply* reply);
     void remove(CurlReply* reply);
     void resume(CurlReply* reply);
+    // Blocks to gather a body in (CurlReply::gather), passed from one transfer to the next: a new
+    // 64 KiB block per file cost zeroing it, and freeing it trimmed the heap only for the next
+    // file to grow it again (page faults).
+    std::unique_ptr<char[]> takeBlock();
+    void giveBlock(std::unique_ptr<char[]> block);
     // A callback collected headers or data for this reply.
     void touch(CurlReply* reply)
     {
@@ -155,6 +161,7 @@ private:
     QTimer timer_;
     QHash<curl_socket_t, Watch> watches_;
     QList<QPointer<CurlReply>> touched_;
+    std::vector<std::unique_ptr<char[]>> spareBlocks_;
 };
 
 // One GET or HEAD through curl, seen by its user as a QNetworkReply.
@@ -190,6 +197,7 @@ private:
     bool flushGathered();
     void scheduleResume();
     void fail(NetworkError code, const QString& text);
+    void releaseBlock();
     void setUpProxy(QNetworkAccessManager* manager, const QUrl& url);
     void setUpTrust(const QNetworkRequest& request);
 
@@ -227,6 +235,8 @@ private:
 namespace {
 
 constexpr long kReceiveBlock = 64 * 1024;
+// Enough for the transfers that run at once; more would only be memory held while idle.
+constexpr size_t kSpareBlocks = 4;
 
 thread_local std::weak_ptr<CurlDriver> threadDriver;
 
@@ -313,6 +323,21 @@ void CurlDriver::remove(CurlReply* reply)
         reply->added = false;
         api->multi_remove_handle(multi_, reply->easy());
     }
+}
+
+std::unique_ptr<char[]> CurlDriver::takeBlock()
+{
+    if (spareBlocks_.empty())
+        return std::make_unique_for_overwrite<char[]>(size_t(kReceiveBlock));
+    std::unique_ptr<char[]> block = std::move(spareBlocks_.back());
+    spareBlocks_.pop_back();
+    return block;
+}
+
+void CurlDriver::giveBlock(std::unique_ptr<char[]> block)
+{
+    if (block && spareBlocks_.size() < kSpareBlocks)
+        spareBlocks_.push_back(std::move(block));
 }
 
 void CurlDriver::resume(CurlReply* reply)
@@ -478,6 +503,7 @@ CurlReply::CurlReply(std::shared_ptr<CurlDriver> driver, QNetworkAccessManager* 
 CurlReply::~CurlReply()
 {
     driver_->remove(this);
+    releaseBlock();
     api->easy_cleanup(easy_);
     api->slist_free_all(requestHeaders_);
 }
@@ -621,8 +647,12 @@ size_t CurlReply::onBody(char* data, size_t size, size_t count, void* self)
 void CurlReply::setBodyWriter(Writer writer)
 {
     writer_ = std::move(writer);
-    if (writer_ && !gathered_)
-        gathered_ = std::make_unique<char[]>(size_t(kReceiveBlock));
+}
+
+void CurlReply::releaseBlock()
+{
+    gatheredSize_ = 0;
+    driver_->giveBlock(std::move(gathered_));
 }
 
 bool CurlReply::gather(const char* data, qint64 size)
@@ -640,6 +670,8 @@ bool CurlReply::gather(const char* data, qint64 size)
         }
         return true;
     }
+    if (!gathered_)
+        gathered_ = driver_->takeBlock();
     memcpy(gathered_.get() + gatheredSize_, data, size_t(size));
     gatheredSize_ += size;
     return true;
@@ -783,6 +815,7 @@ void CurlReply::complete(CURLcode code)
         fail(UnknownNetworkError, QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : api->easy_strerror(code)));
         return;
     }
+    releaseBlock();
     setFinished(true);
     emit finished();
 }
@@ -790,6 +823,7 @@ void CurlReply::complete(CURLcode code)
 void CurlReply::fail(NetworkError code, const QString& text)
 {
     QPointer<CurlReply> self(this);
+    releaseBlock();
     setError(code, text);
     setFinished(true);
     emit errorOccurred(code);
