@@ -187,8 +187,14 @@ QCoro::Task<void> DownloadServiceImpl::downloadProducts()
 {
     QPointer<DownloadServiceImpl> self(this);
     setIsPaused(false);
-    // The albums' folders are looked up and made before the first track is queued.
-    DownloadManager::prepareTransfers();
+    // Transfers are coming if an album can start; its folders are looked up and made before its
+    // first track is queued, time enough to ready them.
+    for (const AlbumPtr& album : queueList()) {
+        if (albumstate::isStartable(album->currentState)) {
+            DownloadManager::prepareTransfers();
+            break;
+        }
+    }
     // The list may grow (or shrink) while we wait for an album; each album is judged when its
     // turn comes.
     for (int i = 0; i < queueList().size(); ++i) {
