@@ -23,8 +23,8 @@
 
 #include <curl/curl.h>
 
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <type_traits>
@@ -176,7 +176,7 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return buffered_ + QNetworkReply::bytesAvailable(); }
     void setReadBufferSize(qint64 size) override;
-    void setBodyWriter(Writer writer) override;
+    void setBodyWriter(Writer writer) override { writer_ = std::move(writer); }
 
     CURL* easy() const { return easy_; }
     bool added = false;
@@ -644,11 +644,6 @@ size_t CurlReply::onBody(char* data, size_t size, size_t count, void* self)
     return n;
 }
 
-void CurlReply::setBodyWriter(Writer writer)
-{
-    writer_ = std::move(writer);
-}
-
 void CurlReply::releaseBlock()
 {
     gatheredSize_ = 0;
@@ -658,8 +653,8 @@ void CurlReply::releaseBlock()
 bool CurlReply::gather(const char* data, qint64 size)
 {
     // curl hands the body over in pieces of at most 16 KiB (CURL_MAX_WRITE_SIZE), whatever its
-    // receive buffer, and a write(2) per piece cost a third more CPU than one per 64 KiB on
-    // this machine (bench/transfer/README.md). The pieces of a receive block are collected here
+    // receive buffer; writing a file in such pieces took about 1.6 times the CPU of 64 KiB
+    // writes, the copy into the block included (bench/transfer/README.md). The pieces of a receive block are collected here
     // and written once the block is full or curl has returned to the event loop (deliver()).
     if (gatheredSize_ + size > kReceiveBlock && !flushGathered())
         return false;
@@ -837,7 +832,6 @@ void CurlReply::abort()
         return;
     driver_->remove(this);
     writer_ = {};
-    gatheredSize_ = 0;
     chunks_.clear();
     buffered_ = 0;
     offset_ = 0;
