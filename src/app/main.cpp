@@ -159,7 +159,9 @@ int main(int argc, char** argv)
     if (commandLine.headless && !commandLine.verbose)
         vorna::setStandardOutputLevel(vorna::level::warning);
     vorna::supportDirectoryPath = dataDir;
-    vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
+    // With a long queue the store file is tens of megabytes: it is parsed while the window is
+    // being built, and taken below.
+    vorna::KeyValueStore::readAhead(dataDir, QStringLiteral("downloader"));
     // The stored language chooses the texts as soon as the settings are read.
     vorna::installLocaleHook();
 
@@ -172,6 +174,10 @@ int main(int argc, char** argv)
         if (!myApp->prepare())
             return 1;
     }
+
+    // Taken before the start is recorded, so that what the store reports on a damaged file
+    // stands before that record, as it always did.
+    vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
 
     // Nothing starts without a configured address; records at INFO and above become reports.
     const auto crashReporter =

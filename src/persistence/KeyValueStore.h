@@ -31,6 +31,12 @@ public:
     // The store of that directory and name, shared by everybody in this process: opened at the
     // first call, the same object afterwards.
     static std::shared_ptr<KeyValueStore> open(const QString& directory, const QString& name);
+    // Starts reading the store file of that directory and name on a thread of its own, so that
+    // a long queue is parsed while the caller goes on (the window being built); the first open()
+    // of that store takes what was read, waiting for it if need be, and does everything else
+    // (recovery, its records, its writes) itself as before. Nothing happens when the store is
+    // open already.
+    static void readAhead(const QString& directory, const QString& name);
     // Forgets the shared instances (tests, process end); pending writes are flushed.
     static void closeAll();
 
@@ -63,7 +69,8 @@ signals:
     void flushed();
 
 private:
-    void load();
+    // `key` names the store for readAhead().
+    void load(const QString& key);
     void scheduleFlush();
     void flush();
     bool writeBoth(const QByteArray& bytes);
