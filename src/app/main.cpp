@@ -11,6 +11,7 @@
 #include "core/NetworkAccess.h"
 #include "core/Registry.h"
 #include "core/TokenUrl.h"
+#include "persistence/DatabaseServiceImpl.h"
 #include "persistence/KeyValueStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformQt.h"
@@ -159,9 +160,10 @@ int main(int argc, char** argv)
     if (commandLine.headless && !commandLine.verbose)
         vorna::setStandardOutputLevel(vorna::level::warning);
     vorna::supportDirectoryPath = dataDir;
-    // With a long queue the store file is tens of megabytes: it is parsed while the window is
-    // being built, and taken below.
-    vorna::KeyValueStore::readAhead(dataDir, QStringLiteral("downloader"));
+    // With a long queue the store file is tens of megabytes: it is parsed, and the queue read
+    // from it, while the window is being built; the store is taken below, the queue by the
+    // start-up check.
+    vorna::DatabaseServiceImpl::readAhead(dataDir);
     // The stored language chooses the texts as soon as the settings are read.
     vorna::installLocaleHook();
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <future>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -173,9 +174,11 @@ struct FileRead {
     bool ok = false;     // the file is absent or could be read
     bool empty = true;
     std::optional<KeyValueStore::Json> parsed;
+    QString derivedKey;
+    std::shared_ptr<void> derived;
 };
 
-FileRead readStoreFile(const QString& path)
+FileRead readStoreFile(const QString& path, const QString& key = {}, const KeyValueStore::Derive& derive = {})
 {
     // The file is read through a mapping of it: with a long queue it is tens of megabytes, and
     // copying them into fresh memory first, page by page, cost more than parsing them. Writes
@@ -192,6 +195,13 @@ FileRead readStoreFile(const QString& path)
     read.empty = bytes.isEmpty();
     if (read.ok && !read.empty)
         read.parsed = KeyValueStore::parseFile(bytes);
+    if (derive && read.parsed && read.parsed->is_object()) {
+        const auto it = read.parsed->find(key.toStdString());
+        if (it != read.parsed->end()) {
+            read.derivedKey = key;
+            read.derived = derive(*it);
+        }
+    }
     return read;
 }
 
@@ -233,14 +243,15 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& directory, con
     return store;
 }
 
-void KeyValueStore::readAhead(const QString& directory, const QString& name)
+void KeyValueStore::readAhead(const QString& directory, const QString& name, const QString& key, Derive derive)
 {
-    const QString key = storeKey(directory, name);
-    if (sharedStores().contains(key) || readsAhead().contains(key))
+    const QString store = storeKey(directory, name);
+    if (sharedStores().contains(store) || readsAhead().contains(store))
         return;
     // The path the constructor gives the store file.
-    const QString path = key + QStringLiteral(".gs");
-    readsAhead().insert(key, std::make_shared<std::future<FileRead>>(std::async(std::launch::async, readStoreFile, path)));
+    const QString path = store + QStringLiteral(".gs");
+    readsAhead().insert(store, std::make_shared<std::future<FileRead>>(
+                                   std::async(std::launch::async, readStoreFile, path, key, std::move(derive))));
 }
 
 void KeyValueStore::closeAll()
@@ -275,6 +286,8 @@ void KeyValueStore::load(const QString& key)
     }
     if (!corrupted && parsed && parsed->is_object()) {
         map_ = std::move(*parsed);
+        derivedKey_ = file.derivedKey;
+        derived_ = std::move(file.derived);
         return;
     }
 
@@ -332,14 +345,25 @@ bool KeyValueStore::contains(const QString& key) const
     return map_.contains(key.toStdString());
 }
 
+std::shared_ptr<void> KeyValueStore::takeDerived(const QString& key)
+{
+    if (key != derivedKey_)
+        return nullptr;
+    return std::exchange(derived_, nullptr);
+}
+
 void KeyValueStore::write(const QString& key, Json value)
 {
+    if (key == derivedKey_)
+        derived_.reset();
     map_[key.toStdString()] = std::move(value);
     scheduleFlush();
 }
 
 void KeyValueStore::remove(const QString& key)
 {
+    if (key == derivedKey_)
+        derived_.reset();
     map_.erase(key.toStdString());
     scheduleFlush();
 }
