@@ -33,7 +33,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries come from the binaries; FFmpeg is a program we start and the QML modules are
 # loaded by the window at run time, which no linker sees.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qml6-module-qtquick, qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml-workerscript, qml6-module-qtqml-models")
+# libarchive unpacks FFmpeg and libsodium checks an update's installer; both are loaded when
+# they are needed (convert/FFMpegWindowsConfigurator.cpp, startup/InstallerVerifier.cpp).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libarchive13, libsodium23, qml6-module-qtquick, qml6-module-qtquick-window, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml-workerscript, qml6-module-qtqml-models")
 # libcurl carries the downloads when it is there (loaded at run time, so no linker sees it);
 # without it Qt's own HTTP stack does.
 if(VORNA_CURL_TRANSFERS)

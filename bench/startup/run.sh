@@ -2,8 +2,9 @@
 # Start-up time: process start to the first frame of the home shell (empty queue, demo store),
 # beside a Qt Quick program that opens one window. Medians of RUNS runs each, and the resident
 # memory of each once idle. Under Xvfb when it is installed, else offscreen, and inside one private
-# D-Bus session with a running Secret Service, as on a desktop: the program reads the proxy password
-# from it at every start, and a keyring daemon started on demand for each run would be measured too.
+# D-Bus session with a running Secret Service, as on a desktop: the program asks it for the proxy
+# password when a proxy user is set, and a keyring daemon started on demand for each run would be
+# measured too.
 # Both programs run at the same raised priority when the script may raise it, so that other work on
 # the machine stretches them less. The bare window runs twice in each turn: once as Qt picks its
 # renderer by default, and once on the renderer the program itself drew with (the software one when

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -27,6 +28,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -81,18 +83,120 @@ bool isContainedLinkTarget(const QString& name, const QString& target)
     return true;
 }
 
+// libarchive is needed only to unpack FFmpeg, once per installation. Linked with the program,
+// it and the libraries it brings (libxml2, nettle, acl, bz2) were mapped and relocated at every
+// start; on Linux it is loaded at the first unpacking instead, as libcurl is at the first
+// transfer.
+struct ArchiveLibrary {
+    decltype(&::archive_entry_copy_hardlink) entry_copy_hardlink = nullptr;
+    decltype(&::archive_entry_copy_pathname) entry_copy_pathname = nullptr;
+    decltype(&::archive_entry_filetype) entry_filetype = nullptr;
+    decltype(&::archive_entry_hardlink) entry_hardlink = nullptr;
+    decltype(&::archive_entry_pathname) entry_pathname = nullptr;
+    decltype(&::archive_entry_pathname_utf8) entry_pathname_utf8 = nullptr;
+    decltype(&::archive_entry_size) entry_size = nullptr;
+    decltype(&::archive_entry_symlink) entry_symlink = nullptr;
+    decltype(&::archive_entry_symlink_utf8) entry_symlink_utf8 = nullptr;
+    decltype(&::archive_error_string) error_string = nullptr;
+    decltype(&::archive_read_data_block) read_data_block = nullptr;
+    decltype(&::archive_read_free) read_free = nullptr;
+    decltype(&::archive_read_new) read_new = nullptr;
+    decltype(&::archive_read_next_header) read_next_header = nullptr;
+    decltype(&::archive_read_open_fd) read_open_fd = nullptr;
+    decltype(&::archive_read_support_format_zip) read_support_format_zip = nullptr;
+    decltype(&::archive_write_close) write_close = nullptr;
+    decltype(&::archive_write_data_block) write_data_block = nullptr;
+    decltype(&::archive_write_disk_new) write_disk_new = nullptr;
+    decltype(&::archive_write_disk_set_options) write_disk_set_options = nullptr;
+    decltype(&::archive_write_finish_entry) write_finish_entry = nullptr;
+    decltype(&::archive_write_free) write_free = nullptr;
+    decltype(&::archive_write_header) write_header = nullptr;
+    QString error;  // why it cannot be used, when empty members remain
+};
+
+const ArchiveLibrary& lib()
+{
+    static const ArchiveLibrary loaded = [] {
+        ArchiveLibrary l;
+#if defined(VORNA_ARCHIVE_AT_FIRST_USE)
+        // Never unloaded: the process keeps it once it is in.
+        static QLibrary library(QStringLiteral("archive"), 13);
+        if (!library.load()) {
+            l.error = QStringLiteral("libarchive cannot be loaded: %1").arg(library.errorString());
+            return l;
+        }
+        bool complete = true;
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            complete = complete && function;
+        };
+        resolve(l.entry_copy_hardlink, "archive_entry_copy_hardlink");
+        resolve(l.entry_copy_pathname, "archive_entry_copy_pathname");
+        resolve(l.entry_filetype, "archive_entry_filetype");
+        resolve(l.entry_hardlink, "archive_entry_hardlink");
+        resolve(l.entry_pathname, "archive_entry_pathname");
+        resolve(l.entry_pathname_utf8, "archive_entry_pathname_utf8");
+        resolve(l.entry_size, "archive_entry_size");
+        resolve(l.entry_symlink, "archive_entry_symlink");
+        resolve(l.entry_symlink_utf8, "archive_entry_symlink_utf8");
+        resolve(l.error_string, "archive_error_string");
+        resolve(l.read_data_block, "archive_read_data_block");
+        resolve(l.read_free, "archive_read_free");
+        resolve(l.read_new, "archive_read_new");
+        resolve(l.read_next_header, "archive_read_next_header");
+        resolve(l.read_open_fd, "archive_read_open_fd");
+        resolve(l.read_support_format_zip, "archive_read_support_format_zip");
+        resolve(l.write_close, "archive_write_close");
+        resolve(l.write_data_block, "archive_write_data_block");
+        resolve(l.write_disk_new, "archive_write_disk_new");
+        resolve(l.write_disk_set_options, "archive_write_disk_set_options");
+        resolve(l.write_finish_entry, "archive_write_finish_entry");
+        resolve(l.write_free, "archive_write_free");
+        resolve(l.write_header, "archive_write_header");
+        if (!complete)
+            l.error = QStringLiteral("libarchive lacks functions this program uses: %1").arg(library.fileName());
+#else
+        l.entry_copy_hardlink = &::archive_entry_copy_hardlink;
+        l.entry_copy_pathname = &::archive_entry_copy_pathname;
+        l.entry_filetype = &::archive_entry_filetype;
+        l.entry_hardlink = &::archive_entry_hardlink;
+        l.entry_pathname = &::archive_entry_pathname;
+        l.entry_pathname_utf8 = &::archive_entry_pathname_utf8;
+        l.entry_size = &::archive_entry_size;
+        l.entry_symlink = &::archive_entry_symlink;
+        l.entry_symlink_utf8 = &::archive_entry_symlink_utf8;
+        l.error_string = &::archive_error_string;
+        l.read_data_block = &::archive_read_data_block;
+        l.read_free = &::archive_read_free;
+        l.read_new = &::archive_read_new;
+        l.read_next_header = &::archive_read_next_header;
+        l.read_open_fd = &::archive_read_open_fd;
+        l.read_support_format_zip = &::archive_read_support_format_zip;
+        l.write_close = &::archive_write_close;
+        l.write_data_block = &::archive_write_data_block;
+        l.write_disk_new = &::archive_write_disk_new;
+        l.write_disk_set_options = &::archive_write_disk_set_options;
+        l.write_finish_entry = &::archive_write_finish_entry;
+        l.write_free = &::archive_write_free;
+        l.write_header = &::archive_write_header;
+#endif
+        return l;
+    }();
+    return loaded;
+}
+
 QString entryName(archive_entry* entry)
 {
-    if (const char* utf8 = archive_entry_pathname_utf8(entry))
+    if (const char* utf8 = lib().entry_pathname_utf8(entry))
         return QString::fromUtf8(utf8);
-    if (const char* raw = archive_entry_pathname(entry))
+    if (const char* raw = lib().entry_pathname(entry))
         return QFile::decodeName(raw);
     return {};
 }
 
 QString archiveError(archive* a, const QString& what)
 {
-    const char* text = archive_error_string(a);
+    const char* text = lib().error_string(a);
     return text ? QStringLiteral("%1: %2").arg(what, QString::fromUtf8(text)) : what;
 }
 
@@ -100,14 +204,14 @@ struct ArchiveDeleter {
     void operator()(archive* a) const
     {
         if (a)
-            archive_read_free(a);
+            lib().read_free(a);
     }
 };
 struct DiskDeleter {
     void operator()(archive* a) const
     {
         if (a)
-            archive_write_free(a);
+            lib().write_free(a);
     }
 };
 
@@ -115,19 +219,21 @@ struct DiskDeleter {
 // exist. `zipFile` only names it in messages.
 QString unpackInto(int fd, const QString& zipFile, const QString& root)
 {
-    std::unique_ptr<archive, ArchiveDeleter> in(archive_read_new());
-    archive_read_support_format_zip(in.get());
-    if (archive_read_open_fd(in.get(), fd, 64 * 1024) != ARCHIVE_OK)
+    if (!lib().error.isEmpty())
+        return QStringLiteral("Cannot unpack %1: %2").arg(zipFile, lib().error);
+    std::unique_ptr<archive, ArchiveDeleter> in(lib().read_new());
+    lib().read_support_format_zip(in.get());
+    if (lib().read_open_fd(in.get(), fd, 64 * 1024) != ARCHIVE_OK)
         return archiveError(in.get(), QStringLiteral("Cannot open %1").arg(zipFile));
 
-    std::unique_ptr<archive, DiskDeleter> out(archive_write_disk_new());
-    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
+    std::unique_ptr<archive, DiskDeleter> out(lib().write_disk_new());
+    lib().write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
                                                   ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                   ARCHIVE_EXTRACT_SECURE_NODOTDOT);
 
     archive_entry* entry = nullptr;
     for (;;) {
-        const int r = archive_read_next_header(in.get(), &entry);
+        const int r = lib().read_next_header(in.get(), &entry);
         if (r == ARCHIVE_EOF)
             break;
         if (r < ARCHIVE_WARN)
@@ -136,44 +242,44 @@ QString unpackInto(int fd, const QString& zipFile, const QString& root)
         const QString name = entryName(entry);
         if (!isContainedEntryName(name))
             return QStringLiteral("Refused entry \"%1\": it points outside the folder").arg(name);
-        archive_entry_copy_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + name).constData());
-        if (archive_entry_filetype(entry) == AE_IFLNK) {
+        lib().entry_copy_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + name).constData());
+        if (lib().entry_filetype(entry) == AE_IFLNK) {
             // A link out of the folder would let FFmpeg (or whatever later reads the folder) reach
             // any file of the user: such an archive is not one we install at all.
-            const char* utf8 = archive_entry_symlink_utf8(entry);
-            const char* raw = utf8 ? utf8 : archive_entry_symlink(entry);
+            const char* utf8 = lib().entry_symlink_utf8(entry);
+            const char* raw = utf8 ? utf8 : lib().entry_symlink(entry);
             const QString target = utf8 ? QString::fromUtf8(utf8) : (raw ? QFile::decodeName(raw) : QString());
             if (!isContainedLinkTarget(name, target))
                 return QStringLiteral("Refused link \"%1\" to \"%2\": it points outside the folder").arg(name, target);
         }
-        if (const char* link = archive_entry_hardlink(entry)) {
+        if (const char* link = lib().entry_hardlink(entry)) {
             const QString linkName = QFile::decodeName(link);
             if (!isContainedEntryName(linkName))
                 return QStringLiteral("Refused link \"%1\": it points outside the folder").arg(name);
-            archive_entry_copy_hardlink(entry, QFile::encodeName(root + QLatin1Char('/') + linkName).constData());
+            lib().entry_copy_hardlink(entry, QFile::encodeName(root + QLatin1Char('/') + linkName).constData());
         }
 
-        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN)
+        if (lib().write_header(out.get(), entry) < ARCHIVE_WARN)
             return archiveError(out.get(), QStringLiteral("Refused entry \"%1\"").arg(name));
-        if (archive_entry_size(entry) > 0) {
+        if (lib().entry_size(entry) > 0) {
             const void* block = nullptr;
             size_t size = 0;
             la_int64_t offset = 0;
             for (;;) {
-                const int rr = archive_read_data_block(in.get(), &block, &size, &offset);
+                const int rr = lib().read_data_block(in.get(), &block, &size, &offset);
                 if (rr == ARCHIVE_EOF)
                     break;
                 if (rr < ARCHIVE_WARN)
                     return archiveError(in.get(), QStringLiteral("Cannot read entry \"%1\"").arg(name));
-                if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
+                if (lib().write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
                     return archiveError(out.get(), QStringLiteral("Cannot write entry \"%1\"").arg(name));
             }
         }
-        if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN)
+        if (lib().write_finish_entry(out.get()) < ARCHIVE_WARN)
             return archiveError(out.get(), QStringLiteral("Cannot finish entry \"%1\"").arg(name));
     }
     // Permissions and times of folders are applied here.
-    if (archive_write_close(out.get()) != ARCHIVE_OK)
+    if (lib().write_close(out.get()) != ARCHIVE_OK)
         return archiveError(out.get(), QStringLiteral("Cannot finish unpacking %1").arg(zipFile));
     return {};
 }

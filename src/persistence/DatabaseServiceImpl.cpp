@@ -122,18 +122,26 @@ QCoro::Task<Settings*> DatabaseServiceImpl::getSettings()
         }
 
     // The password lives in the credential storage; a value still in the file (written before
-    // that) wins for now and moves there at the next save.
-    const SecretStore::Result secret = co_await secrets_.read();
-    if (!self)
-        co_return nullptr;
-    if (secret.status == SecretStore::Status::Unavailable) {
+    // that) wins for now and moves there at the next save. Neither a proxy nor its SOCKS5 login
+    // takes a password without a user name, so without one the storage is not asked: its
+    // session (a key exchange on this thread, a library loaded, D-Bus round trips) would
+    // otherwise cost every start, and a locked keyring would prompt for nothing.
+    storageNotAsked_ = loaded.proxyUsername.value_or(QString()).trimmed().isEmpty();
+    if (storageNotAsked_) {
         storedPassword_.reset();
-        log_->debug("Credential storage not read: {}", secret.error);
     } else {
-        storedPassword_ = secret.value;
+        const SecretStore::Result secret = co_await secrets_.read();
+        if (!self)
+            co_return nullptr;
+        if (secret.status == SecretStore::Status::Unavailable) {
+            storedPassword_.reset();
+            log_->debug("Credential storage not read: {}", secret.error);
+        } else {
+            storedPassword_ = secret.value;
+        }
+        if (loaded.proxyPassword.value_or(QString()).isEmpty() && secret.status == SecretStore::Status::Ok)
+            loaded.proxyPassword = secret.value;
     }
-    if (loaded.proxyPassword.value_or(QString()).isEmpty() && secret.status == SecretStore::Status::Ok)
-        loaded.proxyPassword = secret.value;
 
     // One record for the whole run: callers keep the pointer, so a reload changes it in place.
     if (settings_)
@@ -210,7 +218,11 @@ QCoro::Task<void> DatabaseServiceImpl::_syncProxyPassword()
     passwordSyncRunning_ = true;
     while (self && settings_) {
         const QString wanted = settings_->proxyPassword.value_or(QString());
-        if (storedPassword_ ? *storedPassword_ == wanted : wanted.isEmpty())
+        // A user name set in this run without a password: a password the storage may still hold
+        // from an earlier user must not come back with it at the next start.
+        const bool staleUnknown = storageNotAsked_ && !storedPassword_
+                                  && !settings_->proxyUsername.value_or(QString()).trimmed().isEmpty();
+        if (storedPassword_ ? *storedPassword_ == wanted : wanted.isEmpty() && !staleUnknown)
             break;  // unchanged, or nothing to keep and nothing known to remove
         // Two awaits in one conditional expression miscompile with g++ 12: keep them apart.
         SecretStore::Result result;

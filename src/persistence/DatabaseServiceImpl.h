@@ -66,6 +66,9 @@ private:
     Logger log_;
     // What the credential storage holds, when known; a save only talks to it on a change.
     std::optional<QString> storedPassword_;
+    // The storage was not asked at the last load, as no proxy user was set: whatever it may
+    // still hold from an earlier user is unknown, not absent.
+    bool storageNotAsked_ = false;
     bool passwordSyncRunning_ = false;
     bool warnedNoCredentialStorage_ = false;
     // Complaints about stored settings already logged in this run.

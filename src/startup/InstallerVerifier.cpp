@@ -3,8 +3,11 @@
 #include "platform/Platform.h"
 
 #include <QFile>
+#include <QLibrary>
 
 #include <sodium.h>
+
+#include <type_traits>
 
 namespace vorna {
 
@@ -31,6 +34,49 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// libsodium checks an installer only when an update is installed. Linked with the program it
+// was mapped and relocated at every start; on Linux it is loaded at the first check instead.
+struct SodiumLibrary {
+    decltype(&::sodium_init) init = nullptr;
+    decltype(&::crypto_sign_init) sign_init = nullptr;
+    decltype(&::crypto_sign_update) sign_update = nullptr;
+    decltype(&::crypto_sign_final_verify) sign_final_verify = nullptr;
+    QString error;  // why it cannot be used, when empty members remain
+};
+
+const SodiumLibrary& sodium()
+{
+    static const SodiumLibrary loaded = [] {
+        SodiumLibrary l;
+#if defined(VORNA_SODIUM_AT_FIRST_USE)
+        // Never unloaded: the process keeps it once it is in.
+        static QLibrary library(QStringLiteral("sodium"), 23);
+        if (!library.load()) {
+            l.error = QStringLiteral("libsodium cannot be loaded: %1").arg(library.errorString());
+            return l;
+        }
+        bool complete = true;
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            complete = complete && function;
+        };
+        resolve(l.init, "sodium_init");
+        resolve(l.sign_init, "crypto_sign_init");
+        resolve(l.sign_update, "crypto_sign_update");
+        resolve(l.sign_final_verify, "crypto_sign_final_verify");
+        if (!complete)
+            l.error = QStringLiteral("libsodium lacks functions this program uses: %1").arg(library.fileName());
+#else
+        l.init = &::sodium_init;
+        l.sign_init = &::crypto_sign_init;
+        l.sign_update = &::crypto_sign_update;
+        l.sign_final_verify = &::crypto_sign_final_verify;
+#endif
+        return l;
+    }();
+    return loaded;
+}
+
 }  // namespace
 
 InstallerVerifier::InstallerVerifier(QString publicKey) : publicKey_(std::move(publicKey)) {}
@@ -47,7 +93,11 @@ bool InstallerVerifier::verifyDetached(const QString& filePath, const QByteArray
 
 bool InstallerVerifier::verifyDetached(QIODevice& file, const QByteArray& signature, QString* error) const
 {
-    if (sodium_init() < 0) {
+    if (!sodium().error.isEmpty()) {
+        setError(error, sodium().error);
+        return false;
+    }
+    if (sodium().init() < 0) {
         setError(error, QStringLiteral("libsodium could not be initialised"));
         return false;
     }
@@ -68,18 +118,18 @@ bool InstallerVerifier::verifyDetached(QIODevice& file, const QByteArray& signat
         return false;
     }
     crypto_sign_state state;
-    crypto_sign_init(&state);
+    sodium().sign_init(&state);
     for (;;) {
         const QByteArray chunk = file.read(1 << 20);
         if (chunk.isEmpty())
             break;
-        crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()), quint64(chunk.size()));
+        sodium().sign_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()), quint64(chunk.size()));
     }
     if (!file.atEnd()) {
         setError(error, QStringLiteral("the installer cannot be read: %1").arg(file.errorString()));
         return false;
     }
-    const bool ok = crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
+    const bool ok = sodium().sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
                                              reinterpret_cast<const unsigned char*>(key.constData())) == 0;
     if (!ok)
         setError(error, QStringLiteral("the installer signature does not match"));

@@ -132,6 +132,21 @@ private slots:
         QVERIFY(coverage(image.convertToFormat(QImage::Format_ARGB32)) > 0.1);
     }
 
+    // The window's icon, one bitmap a size the window system is given.
+    void windowIconBitmaps_data()
+    {
+        QTest::addColumn<int>("side");
+        for (const int side : {16, 32, 64, 128})
+            QTest::newRow(qPrintable(QString::number(side))) << side;
+    }
+    void windowIconBitmaps()
+    {
+        QFETCH(int, side);
+        const QImage image(QString(":/images/app_icon_%1.png").arg(side));
+        QCOMPARE(image.size(), QSize(side, side));
+        QVERIFY(coverage(image.convertToFormat(QImage::Format_ARGB32)) > 0.1);
+    }
+
     // The cards are the window in its two palettes, and "System" the light one with the dark
     // one over its lower right half.
     void themeCardsShowTheirPalettes()

@@ -72,6 +72,7 @@ private slots:
         REQUIRE_SECRET_SERVICE();
         QCoro::waitFor(secrets_.remove());
         DatabaseServiceImpl* db = startService();
+        db->settings()->proxyUsername = QStringLiteral("someone");
         db->settings()->proxyPassword = QString::fromUtf8("s3cr\xc3\xa9t with spaces");
         QCoro::waitFor(db->saveSettings());
         db->store().flushNow();
@@ -88,6 +89,26 @@ private slots:
         db->settings()->proxyPassword = QString();
         QCoro::waitFor(db->saveSettings());
         QCOMPARE(int(QCoro::waitFor(secrets_.read()).status), int(SecretStore::Status::NotFound));
+    }
+
+    // Without a proxy user the storage is not asked at the start (a password is of no use
+    // then); a user name set later without a password clears what an earlier user left there,
+    // so that it does not come back with the name at the next start.
+    void noProxyUserLeavesTheStorageUnasked()
+    {
+        REQUIRE_SECRET_SERVICE();
+        QVERIFY(QCoro::waitFor(secrets_.write(QStringLiteral("left-behind"))).status == SecretStore::Status::Ok);
+        DatabaseServiceImpl* db = startService();
+        QCOMPARE(db->settings()->proxyPassword.value_or(QString()), QString());
+        QCoro::waitFor(db->saveSettings());
+        QCOMPARE(QCoro::waitFor(secrets_.read()).value, QStringLiteral("left-behind"));
+
+        db->settings()->proxyUsername = QStringLiteral("someone");
+        QCoro::waitFor(db->saveSettings());
+        QCOMPARE(int(QCoro::waitFor(secrets_.read()).status), int(SecretStore::Status::NotFound));
+        db = startService();  // the next run asks, and finds nothing
+        QCOMPARE(db->settings()->proxyUsername, std::optional<QString>("someone"));
+        QCOMPARE(db->settings()->proxyPassword.value_or(QString()), QString());
     }
 
     // A password left in the file by an older version is used, then moved at the next save.

@@ -116,7 +116,12 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, bool
     }
     auto app = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kProductName));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.svg")));
+    // Bitmaps rendered from the SVG when the program is built, at the sizes the window system
+    // takes: no SVG engine and no rendering before the first frame.
+    QIcon icon;
+    for (const int side : {16, 32, 64, 128})
+        icon.addFile(QStringLiteral(":/images/app_icon_%1.png").arg(side), QSize(side, side));
+    QGuiApplication::setWindowIcon(icon);
     // The desktop entry the docks match the window (and its launcher progress) to.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vorna.Downloader"));
     return app;
