@@ -12,7 +12,7 @@ build="$(readlink -f "${1:-$root/build}")"
 runs="${2:-5}"
 albums="${3:-500}"
 tracks="${4:-20}"
-cmake --build "$build" --target vorna-downloader demo-store bench_scale_store >/dev/null
+cmake --build "$build" --target vorna-downloader demo-store bench_scale_store bench_scale_read >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorna-bench-scale.XXXXXX")
 pids=()
@@ -111,4 +111,16 @@ per_track = (f[2] - e[2]) * 1024 / (albums * tracks)
 print()
 print(f"Start-up check: {f[0] / e[0]:.2f} x the empty queue (goal: at most 1.5 x); home shell: {f[1] / e[1]:.2f} x. "
       f"Idle memory: {per_track:.2f} KiB more per queued track (goal: less than 10 KiB).")
+
+# The two steps that grow with the queue, alone, with their CPU time (steadier than wall times
+# on a shared machine).
+steps = []
+for _ in range(runs):
+    out = subprocess.run([str(build / "bench" / "scale" / "bench_scale_read"), str(work / "full" / "Vorna" / "Vorna Downloader")],
+                         capture_output=True, text=True, check=True).stdout
+    steps.append([float(x) for x in re.findall(r"([\d.]+) ms", out)])
+s = [statistics.median(v[i] for v in steps) for i in range(4)]
+print()
+print(f"Alone (bench_scale_read, medians of {runs}): opening the store {s[0]:.0f} ms (CPU {s[1]:.0f} ms), "
+      f"reading the queue {s[2]:.0f} ms (CPU {s[3]:.0f} ms).")
 PY

@@ -11,6 +11,7 @@
 #include "core/NetworkAccess.h"
 #include "core/Registry.h"
 #include "core/TokenUrl.h"
+#include "persistence/DatabaseServiceImpl.h"
 #include "persistence/KeyValueStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformQt.h"
@@ -159,7 +160,10 @@ int main(int argc, char** argv)
     if (commandLine.headless && !commandLine.verbose)
         vorna::setStandardOutputLevel(vorna::level::warning);
     vorna::supportDirectoryPath = dataDir;
-    vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
+    // With a long queue the store file is tens of megabytes: it is parsed, and the queue read
+    // from it, while the window is being built; the store is taken below, the queue by the
+    // start-up check.
+    vorna::DatabaseServiceImpl::readAhead(dataDir);
     // The stored language chooses the texts as soon as the settings are read.
     vorna::installLocaleHook();
 
@@ -172,6 +176,10 @@ int main(int argc, char** argv)
         if (!myApp->prepare())
             return 1;
     }
+
+    // Taken before the start is recorded, so that what the store reports on a damaged file
+    // stands before that record, as it always did.
+    vorna::KeyValueStore::open(dataDir, QStringLiteral("downloader"));
 
     // Nothing starts without a configured address; records at INFO and above become reports.
     const auto crashReporter =

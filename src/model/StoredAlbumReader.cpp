@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
@@ -452,9 +453,45 @@ bool readWireTrack(Reader& r, wire::Track& out)
     }) && required.all(3);
 }
 
-TrackPtr readTrack(Reader& r)
+// The tracks of an album are made a block at a time, as many as the album says it has: one
+// allocation for all of them instead of one each (a long queue has ten thousand, and each is over
+// a kilobyte, which malloc serves the slow way). Every track shares the ownership of its block, so
+// the block goes with the last of its tracks.
+class TrackBlocks {
+public:
+    // The album's own count, when it comes before its tracks (as the program writes it).
+    void expect(const std::optional<qint64>& count)
+    {
+        if (count && *count > 0)
+            expected_ = *count;
+    }
+
+    TrackPtr make()
+    {
+        if (used_ == size_) {
+            // A count that does not match (or none) costs at most a few unused tracks.
+            constexpr qint64 kMaxBlock = 64;
+            size_ = std::size_t(std::clamp<qint64>(expected_ - made_, 1, kMaxBlock));
+            if (expected_ <= made_)
+                size_ = 4;
+            block_ = std::make_shared<TrackModel[]>(size_);
+            used_ = 0;
+        }
+        ++made_;
+        return TrackPtr(block_, &block_[used_++]);
+    }
+
+private:
+    std::shared_ptr<TrackModel[]> block_;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+    qint64 expected_ = 0;
+    qint64 made_ = 0;
+};
+
+TrackPtr readTrack(Reader& r, TrackBlocks& blocks)
 {
-    auto t = std::make_shared<TrackModel>();
+    TrackPtr t = blocks.make();
     Required required;
     const bool read = r.object([&](std::string_view key) {
         if (key == "trackId")
@@ -561,6 +598,7 @@ AlbumPtr readStoredAlbum(std::string_view text)
 {
     Reader r(text);
     auto a = std::make_shared<AlbumModel>();
+    TrackBlocks blocks;
     std::optional<QString> vornaId;
     std::optional<bool> isExpanded;
     std::optional<bool> isPreorder;
@@ -597,8 +635,9 @@ AlbumPtr readStoredAlbum(std::string_view text)
         if (key == "tracks") {
             required.got(3);
             a->tracks.clear();
+            blocks.expect(a->trackCount);
             return r.array([&] {
-                TrackPtr track = readTrack(r);
+                TrackPtr track = readTrack(r, blocks);
                 if (!track)
                     return false;
                 a->tracks.append(std::move(track));

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <exception>
+
 namespace vorna {
 
 namespace {
@@ -19,13 +21,29 @@ using Json = nlohmann::ordered_json;
 
 const QString kSettingsKey = QStringLiteral("settings");
 const QString kHistoryKey = QStringLiteral("history");
+const QString kStoreName = QStringLiteral("downloader");
+
+QList<AlbumPtr> albumsOf(const Json& stored)
+{
+    if (stored.is_null())
+        return {};
+    if (!stored.is_string())
+        throw ModelError(std::string("history: expected text, got ") + stored.type_name());
+    return History::albumsFromStoredUtf8(stored.get_ref<const std::string&>());
+}
+
+// The queue's albums as the store's reading thread read them, or what reading them threw.
+struct AlbumsReadAhead {
+    QList<AlbumPtr> albums;
+    std::exception_ptr error;
+};
 
 }  // namespace
 
 DatabaseServiceImpl::DatabaseServiceImpl(QObject* parent)
     : DatabaseService(parent)
     , analytics_(Registry::instance().find<AnalitycsService>(QStringLiteral("AnalitycsService")))
-    , store_(KeyValueStore::open(supportDirectoryPath, QStringLiteral("downloader")))
+    , store_(KeyValueStore::open(supportDirectoryPath, kStoreName))
     , secrets_(credentialService(), credentialKey())
     , log_(getLogger(QStringLiteral("DatabaseService")))
 {
@@ -258,15 +276,29 @@ QList<AlbumPtr> DatabaseServiceImpl::historyFromStored(const std::optional<Json>
     return History::albumsFromStoredUtf8(stored->get_ref<const std::string&>());
 }
 
+void DatabaseServiceImpl::readAhead(const QString& directory)
+{
+    KeyValueStore::readAhead(directory, kStoreName, kHistoryKey, [](const Json& stored) {
+        auto read = std::make_shared<AlbumsReadAhead>();
+        try {
+            read->albums = albumsOf(stored);
+        } catch (...) {
+            read->error = std::current_exception();
+        }
+        return std::shared_ptr<void>(std::move(read));
+    });
+}
+
 QList<AlbumPtr> DatabaseServiceImpl::getHistory()
 {
+    if (const auto ahead = std::static_pointer_cast<AlbumsReadAhead>(store_->takeDerived(kHistoryKey))) {
+        if (ahead->error)
+            std::rethrow_exception(ahead->error);
+        return ahead->albums;
+    }
     // Read in place: the stored queue can be tens of megabytes of text.
     const Json* stored = store_->peek(kHistoryKey);
-    if (!stored || stored->is_null())
-        return {};
-    if (!stored->is_string())
-        throw ModelError(std::string("history: expected text, got ") + stored->type_name());
-    return History::albumsFromStoredUtf8(stored->get_ref<const std::string&>());
+    return stored ? albumsOf(*stored) : QList<AlbumPtr>();
 }
 
 QCoro::Task<void> DatabaseServiceImpl::saveHistory(const QList<AlbumPtr>& albums)

@@ -49,6 +49,11 @@ public:
                                                       QStringList* ignored = nullptr);
     static QList<AlbumPtr> historyFromStored(const std::optional<nlohmann::ordered_json>& stored);
 
+    // Starts reading the store of `directory` on a thread of its own (see
+    // KeyValueStore::readAhead), the stored queue's albums included: getHistory() then hands them
+    // out, or throws what reading them threw, unless the queue was saved since.
+    static void readAhead(const QString& directory);
+
 private:
     QCoro::Task<void> _syncProxyPassword();
     void _writeSettings();

@@ -10,7 +10,9 @@
 #include <QHash>
 
 #include <filesystem>
+#include <future>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -162,6 +164,55 @@ QHash<QString, std::shared_ptr<KeyValueStore>>& sharedStores()
     return stores;
 }
 
+QString storeKey(const QString& directory, const QString& name)
+{
+    return QDir::cleanPath(QDir(directory).absolutePath()) + QLatin1Char('/') + name;
+}
+
+// The store file as read from the disk, before anything is decided about it.
+struct FileRead {
+    bool ok = false;     // the file is absent or could be read
+    bool empty = true;
+    std::optional<KeyValueStore::Json> parsed;
+    QString derivedKey;
+    std::shared_ptr<void> derived;
+};
+
+FileRead readStoreFile(const QString& path, const QString& key = {}, const KeyValueStore::Derive& derive = {})
+{
+    // The file is read through a mapping of it: with a long queue it is tens of megabytes, and
+    // copying them into fresh memory first, page by page, cost more than parsing them. Writes
+    // replace the file by a rename, never in place, so what is mapped does not change under the
+    // parser; the mapping ends here, before anything writes.
+    FileRead read;
+    QFile file(path);
+    const uchar* view = nullptr;
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+        view = file.map(0, file.size());
+    const QByteArray bytes = view ? QByteArray::fromRawData(reinterpret_cast<const char*>(view), file.size())
+                                  : readAll(path, read.ok);
+    read.ok = read.ok || view;
+    read.empty = bytes.isEmpty();
+    if (read.ok && !read.empty)
+        read.parsed = KeyValueStore::parseFile(bytes);
+    if (derive && read.parsed && read.parsed->is_object()) {
+        const auto it = read.parsed->find(key.toStdString());
+        if (it != read.parsed->end()) {
+            read.derivedKey = key;
+            read.derived = derive(*it);
+        }
+    }
+    return read;
+}
+
+// Reads started by readAhead() and not yet taken, by store key. Touched on the thread that
+// opens the stores only; the reading threads have nothing but their own result.
+QHash<QString, std::shared_ptr<std::future<FileRead>>>& readsAhead()
+{
+    static QHash<QString, std::shared_ptr<std::future<FileRead>>> reads;
+    return reads;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(const QString& directory, const QString& name, QObject* parent)
@@ -172,7 +223,7 @@ KeyValueStore::KeyValueStore(const QString& directory, const QString& name, QObj
     backupPath_ = dir + QLatin1Char('/') + name + QStringLiteral(".bak");
     lockPath_ = path_ + QStringLiteral(".lock");
     QDir().mkpath(dir);
-    load();
+    load(storeKey(directory, name));
 }
 
 KeyValueStore::~KeyValueStore()
@@ -182,7 +233,7 @@ KeyValueStore::~KeyValueStore()
 
 std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& directory, const QString& name)
 {
-    const QString key = QDir::cleanPath(QDir(directory).absolutePath()) + QLatin1Char('/') + name;
+    const QString key = storeKey(directory, name);
     auto& stores = sharedStores();
     auto it = stores.constFind(key);
     if (it != stores.cend())
@@ -192,32 +243,33 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const QString& directory, con
     return store;
 }
 
+void KeyValueStore::readAhead(const QString& directory, const QString& name, const QString& key, Derive derive)
+{
+    const QString store = storeKey(directory, name);
+    if (sharedStores().contains(store) || readsAhead().contains(store))
+        return;
+    // The path the constructor gives the store file.
+    const QString path = store + QStringLiteral(".gs");
+    readsAhead().insert(store, std::make_shared<std::future<FileRead>>(
+                                   std::async(std::launch::async, readStoreFile, path, key, std::move(derive))));
+}
+
 void KeyValueStore::closeAll()
 {
     sharedStores().clear();
+    readsAhead().clear();  // waits for a read nobody took
 }
 
-void KeyValueStore::load()
+void KeyValueStore::load(const QString& key)
 {
-    bool ok = false;
-    bool empty = true;
-    std::optional<Json> parsed;
-    {
-        // The file is read through a mapping of it: with a long queue it is tens of megabytes,
-        // and copying them into fresh memory first, page by page, cost more than parsing them.
-        // Writes replace the file by a rename, never in place, so what is mapped does not change
-        // under the parser; the mapping ends with this block, before anything writes.
-        QFile file(path_);
-        const uchar* view = nullptr;
-        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
-            view = file.map(0, file.size());
-        const QByteArray bytes = view ? QByteArray::fromRawData(reinterpret_cast<const char*>(view), file.size())
-                                      : readAll(path_, ok);
-        ok = ok || view;
-        empty = bytes.isEmpty();
-        if (ok && !empty)
-            parsed = parseFile(bytes);
-    }
+    FileRead file;
+    if (const auto ahead = readsAhead().take(key))
+        file = ahead->get();
+    else
+        file = readStoreFile(path_);
+    const bool ok = file.ok;
+    const bool empty = file.empty;
+    std::optional<Json>& parsed = file.parsed;
     bool corrupted = !ok;
     if (ok && empty) {
         // An empty store with a copy that holds something means the store lost its content (a
@@ -234,6 +286,8 @@ void KeyValueStore::load()
     }
     if (!corrupted && parsed && parsed->is_object()) {
         map_ = std::move(*parsed);
+        derivedKey_ = file.derivedKey;
+        derived_ = std::move(file.derived);
         return;
     }
 
@@ -291,14 +345,25 @@ bool KeyValueStore::contains(const QString& key) const
     return map_.contains(key.toStdString());
 }
 
+std::shared_ptr<void> KeyValueStore::takeDerived(const QString& key)
+{
+    if (key != derivedKey_)
+        return nullptr;
+    return std::exchange(derived_, nullptr);
+}
+
 void KeyValueStore::write(const QString& key, Json value)
 {
+    if (key == derivedKey_)
+        derived_.reset();
     map_[key.toStdString()] = std::move(value);
     scheduleFlush();
 }
 
 void KeyValueStore::remove(const QString& key)
 {
+    if (key == derivedKey_)
+        derived_.reset();
     map_.erase(key.toStdString());
     scheduleFlush();
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,17 @@ public:
     // The store of that directory and name, shared by everybody in this process: opened at the
     // first call, the same object afterwards.
     static std::shared_ptr<KeyValueStore> open(const QString& directory, const QString& name);
+    // Starts reading the store file of that directory and name on a thread of its own, so that
+    // a long queue is parsed while the caller goes on (the window being built); the first open()
+    // of that store takes what was read, waiting for it if need be, and does everything else
+    // (recovery, its records, its writes) itself as before. Nothing happens when the store is
+    // open already.
+    //
+    // `derive`, when given, also runs on that thread on the value of `key`, once the file has
+    // been parsed to an object holding it; takeDerived() hands out what it gave.
+    using Derive = std::function<std::shared_ptr<void>(const Json& value)>;
+    static void readAhead(const QString& directory, const QString& name, const QString& key = {},
+                          Derive derive = {});
     // Forgets the shared instances (tests, process end); pending writes are flushed.
     static void closeAll();
 
@@ -42,6 +54,10 @@ public:
     void write(const QString& key, Json value);
     void remove(const QString& key);
     Json contents() const { return map_; }
+    // What readAhead()'s `derive` gave for `key`, once: nullptr when nothing was derived, when
+    // the file was not taken as it was read (a recovery), or when the key was written or
+    // removed since.
+    std::shared_ptr<void> takeDerived(const QString& key);
 
     // The JSON value a store file's bytes hold, or nothing when they are not JSON at all (a file
     // cut short, damaged or edited by hand) or nested deeper than anything we write, which the
@@ -63,7 +79,8 @@ signals:
     void flushed();
 
 private:
-    void load();
+    // `key` names the store for readAhead().
+    void load(const QString& key);
     void scheduleFlush();
     void flush();
     bool writeBoth(const QByteArray& bytes);
@@ -72,6 +89,8 @@ private:
     QString backupPath_;
     QString lockPath_;
     Json map_ = Json::object();
+    QString derivedKey_;
+    std::shared_ptr<void> derived_;
     bool flushScheduled_ = false;
     bool unsaved_ = false;  // the last file write failed; the map is newer than the files
     int fileWrites_ = 0;

@@ -63,6 +63,15 @@ bool hasControl(const char* p, const char* end)
     return found != 0;
 }
 
+// Whether one of the eight bytes of `x` is `byte`.
+bool hasByte(std::uint64_t x, char byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(byte));
+    return ((y - kOnes) & ~y & kHighs) != 0;
+}
+
 char* putUtf8(char* w, char32_t cp)
 {
     if (cp < 0x80) {
@@ -170,18 +179,35 @@ bool readString(const char*& at, const char* end, std::string& out)
     out.resize(room);
     char* w = out.data();
     while (p < close) {
-        const char* run = p;
-        while (run < close && *run != '\\')
-            ++run;
-        std::memcpy(w, p, size_t(run - p));
-        w += run - p;
-        p = run;
+        // Eight plain bytes at a time while there is no backslash among them.
+        while (close - p >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            if (hasByte(x, '\\'))
+                break;
+            std::memcpy(w, p, 8);
+            w += 8;
+            p += 8;
+        }
         if (p == close)
             break;
-        const char c = p[1];
+        const char c = *p;
+        if (c != '\\') {
+            *w++ = c;
+            ++p;
+            continue;
+        }
+        // A backslash before the closing quote always has its letter before it too. In text
+        // nested in text nearly every other byte is an escaped backslash or quote: those two
+        // take the short way.
+        const char letter = p[1];
         p += 2;
+        if (letter == '\\' || letter == '"') {
+            *w++ = letter;
+            continue;
+        }
         const int cp =
-            escapedCodePoint(c, [&] { return takeHex4(p, close); }, [&] { return takeBackslashU(p, close); });
+            escapedCodePoint(letter, [&] { return takeHex4(p, close); }, [&] { return takeBackslashU(p, close); });
         if (cp < 0)
             return false;
         w = putUtf8(w, char32_t(cp));
@@ -218,6 +244,15 @@ public:
     }
 
     const char* position() const { return p_; }
+
+    // Takes `raw` when the outer text goes on with exactly these bytes and nothing is queued.
+    bool takeRaw(std::string_view raw)
+    {
+        if (queued_ < queuedEnd_ || std::size_t(end_ - p_) < raw.size() || std::memcmp(p_, raw.data(), raw.size()) != 0)
+            return false;
+        p_ += raw.size();
+        return true;
+    }
 
     // Copies the raw bytes from here up to the next escape, quote or control character to `w`.
     // In text nested in text every quote and backslash of the inner level is escaped in the
@@ -284,6 +319,16 @@ bool readInnerString(Unescaped& in, char*& w)
 {
     for (;;) {
         in.copyPlainRun(w);
+        // An escaped quote or backslash of the inner level, as the outer level writes it: most
+        // escapes of an album text, taken in one step.
+        if (in.takeRaw(R"(\\\")")) {
+            *w++ = '"';
+            continue;
+        }
+        if (in.takeRaw(R"(\\\\)")) {
+            *w++ = '\\';
+            continue;
+        }
         int c = in.next();
         if (c < 0x20)  // the outer end, an outer error, or a raw control character
             return false;

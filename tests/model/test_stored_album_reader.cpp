@@ -97,6 +97,18 @@ private slots:
             R"({"id":"a","id":"b","title":"T","vornaId":"v","vornaId":null,"cdCount":1,"cdCount":2,)"
             R"("tracks":[{"currentState":"idle","trackData":{"performer":{},"composer":{},"album":{}},"trackTitle":"","trackId":"7"}],"tracks":[],"goodies":[{"currentState":"idle"}],"goodies":null,)"
             R"("albumData":{"image":{},"artists":[],"genre":{"path":[1]},"goodies":[]},"currentState":"idle","isPreorder":true,"isPreorder":false})");
+        // The tracks are made in blocks sized by the album's count, which may be wrong or absent.
+        QTest::newRow("track count below the tracks there are") << edited([](Json& d) { d["trackCount"] = 1; });
+        QTest::newRow("track count far above them") << edited([](Json& d) { d["trackCount"] = 999999999999LL; });
+        QTest::newRow("70 tracks, no track count") << edited([](Json& d) {
+            d["trackCount"] = nullptr;
+            for (int i = 0; i < 70; ++i) {
+                Json track = d["tracks"][i % 2];
+                track["trackId"] = "id" + std::to_string(i);
+                track["trackNumber"] = i + 1;
+                d["tracks"].push_back(track);
+            }
+        });
         QTest::newRow("widest integers read") << edited([](Json& d) {
             d["downloadDate"] = 999999999999999999LL;
             d["samplingRate"] = -999999999999999999LL;

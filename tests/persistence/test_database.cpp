@@ -3,6 +3,7 @@
 #include "analytics/AnalitycsServiceImpl.h"
 #include "core/Globals.h"
 #include "model/AlbumModel.h"
+#include "model/History.h"
 #include "model/ModelError.h"
 #include "persistence/KeyValueStore.h"
 #include "platform/PlatformQt.h"
@@ -350,13 +351,61 @@ private slots:
     {
         QFETCH(QByteArray, history);
         QFETCH(bool, fails);
-        start("badhistory");
-        test::writeFile(dir_ + "/downloader.gs", "{\"history\":" + history + "}");
+        // Read when asked, and read ahead with the store file as the program starts: the same
+        // outcome, the same error message.
+        QStringList outcomes;
+        for (const bool ahead : {false, true}) {
+            start("badhistory");
+            test::writeFile(dir_ + "/downloader.gs", "{\"history\":" + history + "}");
+            if (ahead)
+                DatabaseServiceImpl::readAhead(dir_);
+            DatabaseServiceImpl* db = service();
+            try {
+                outcomes << QStringLiteral("albums: %1").arg(db->getHistory().size());
+            } catch (const std::exception& e) {
+                outcomes << QStringLiteral("error: ") + QString::fromUtf8(e.what());
+            }
+            cleanup();
+        }
+        QCOMPARE(outcomes[1], outcomes[0]);
+        QCOMPARE(outcomes[0].startsWith(QLatin1String("error: ")), fails);
+        if (!fails)
+            QCOMPARE(outcomes[0], QStringLiteral("albums: 0"));
+    }
+
+    // The queue read ahead is handed out once, and only while the stored queue is the one it was
+    // read from.
+    void historyReadAhead()
+    {
+        start("ahead");
+        AlbumModel album;
+        album.id = QStringLiteral("a1");
+        album.title = QStringLiteral("Stored");
+        album.currentState = ProductState::finished;
+        Json file = Json::object();
+        file["history"] = History::fromAlbums({std::make_shared<AlbumModel>(album)}).toJson().toStdString();
+        test::writeFile(dir_ + "/downloader.gs", QByteArray::fromStdString(file.dump()));
+
+        DatabaseServiceImpl::readAhead(dir_);
         DatabaseServiceImpl* db = service();
-        if (fails)
-            QVERIFY_THROWS_EXCEPTION(std::exception, db->getHistory());
-        else
-            QCOMPARE(db->getHistory().size(), 0);
+        const QList<AlbumPtr> first = db->getHistory();
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0]->toJson(), album.toJson());
+        const QList<AlbumPtr> second = db->getHistory();  // read again, not the same objects
+        QCOMPARE(second.size(), 1);
+        QVERIFY(second[0] != first[0]);
+        cleanup();
+
+        // Saved between the start and the check: the saved queue counts.
+        start("ahead");
+        test::writeFile(dir_ + "/downloader.gs", QByteArray::fromStdString(file.dump()));
+        DatabaseServiceImpl::readAhead(dir_);
+        db = service();
+        album.title = QStringLiteral("Saved since");
+        QCoro::waitFor(db->saveHistory({std::make_shared<AlbumModel>(album)}));
+        const QList<AlbumPtr> saved = db->getHistory();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0]->title, QStringLiteral("Saved since"));
     }
 };
 

@@ -48,14 +48,19 @@ private slots:
         const QString dir = freshDir("read");
         const QByteArray content = "{\"settings\":\"{\\\"a\\\":1}\",\"history\":\"{\\\"albums\\\":\\\"[]\\\"}\"}";
         vorna::test::writeFile(dir + "/downloader.gs", content);
-        vorna::test::LogCapture logs;
-        KeyValueStore store(dir, "downloader");
-        QCOMPARE(store.read("settings").value(), Json("{\"a\":1}"));
-        QCOMPARE(store.read("history").value(), Json("{\"albums\":\"[]\"}"));
-        QVERIFY(!store.read("other"));
-        QCOMPARE(store.fileWriteCount(), 0);
-        QVERIFY(!QFile::exists(dir + "/downloader.bak"));
-        QVERIFY(logs.lines().isEmpty());
+        for (const bool ahead : {false, true}) {
+            vorna::test::LogCapture logs;
+            if (ahead)
+                KeyValueStore::readAhead(dir, "downloader");
+            const auto store = ahead ? KeyValueStore::open(dir, "downloader") : std::make_shared<KeyValueStore>(dir, "downloader");
+            QCOMPARE(store->read("settings").value(), Json("{\"a\":1}"));
+            QCOMPARE(store->read("history").value(), Json("{\"albums\":\"[]\"}"));
+            QVERIFY(!store->read("other"));
+            QCOMPARE(store->fileWriteCount(), 0);
+            QVERIFY(!QFile::exists(dir + "/downloader.bak"));
+            QVERIFY(logs.lines().isEmpty());
+            KeyValueStore::closeAll();
+        }
     }
 
     // The deepest nesting that is read: the object and 63 levels of arrays inside it (one more
@@ -101,19 +106,26 @@ private slots:
         QFETCH(QByteArray, copy);
         QFETCH(QByteArray, expected);
         QFETCH(bool, lost);
-        const QString dir = freshDir("recover");
-        vorna::test::writeFile(dir + "/downloader.gs", store);
-        if (copy != "<absent>")
-            vorna::test::writeFile(dir + "/downloader.bak", copy);
+        // Opened at once, and read ahead on a thread before it is opened (as the program starts):
+        // the same recovery, records and writes, on the opening thread.
+        for (const bool ahead : {false, true}) {
+            const QString dir = freshDir("recover");
+            vorna::test::writeFile(dir + "/downloader.gs", store);
+            if (copy != "<absent>")
+                vorna::test::writeFile(dir + "/downloader.bak", copy);
 
-        vorna::test::LogCapture logs;
-        KeyValueStore kv(dir, "downloader");
-        QCOMPARE(QByteArray::fromStdString(kv.contents().dump()), expected);
-        QCOMPARE(logs.count(kCorrupted), 1);
-        QCOMPARE(logs.count(kLost), lost ? 1 : 0);
-        // The recovered state is written back to both files at once.
-        QCOMPARE(vorna::test::readFile(dir + "/downloader.gs"), expected);
-        QCOMPARE(vorna::test::readFile(dir + "/downloader.bak"), expected);
+            vorna::test::LogCapture logs;
+            if (ahead)
+                KeyValueStore::readAhead(dir, "downloader");
+            const auto kv = ahead ? KeyValueStore::open(dir, "downloader") : std::make_shared<KeyValueStore>(dir, "downloader");
+            QCOMPARE(QByteArray::fromStdString(kv->contents().dump()), expected);
+            QCOMPARE(logs.count(kCorrupted), 1);
+            QCOMPARE(logs.count(kLost), lost ? 1 : 0);
+            // The recovered state is written back to both files at once.
+            QCOMPARE(vorna::test::readFile(dir + "/downloader.gs"), expected);
+            QCOMPARE(vorna::test::readFile(dir + "/downloader.bak"), expected);
+            KeyValueStore::closeAll();
+        }
     }
 
     // Writes of one turn share one file write, which holds the last value; the next turn writes
