@@ -2,6 +2,7 @@
 
 #include "core/Deployment.h"
 #include "core/Globals.h"
+#include "core/LibrarySymbols.h"
 #include "core/NetworkAccess.h"
 #include "core/NetworkWatchdog.h"
 #include "core/PrivateFolder.h"
@@ -28,7 +29,6 @@
 
 #include <memory>
 #include <stdexcept>
-#include <type_traits>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -125,35 +125,31 @@ const ArchiveLibrary& lib()
             l.error = QStringLiteral("libarchive cannot be loaded: %1").arg(library.errorString());
             return l;
         }
-        bool complete = true;
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            complete = complete && function;
-        };
-        resolve(l.entry_copy_hardlink, "archive_entry_copy_hardlink");
-        resolve(l.entry_copy_pathname, "archive_entry_copy_pathname");
-        resolve(l.entry_filetype, "archive_entry_filetype");
-        resolve(l.entry_hardlink, "archive_entry_hardlink");
-        resolve(l.entry_pathname, "archive_entry_pathname");
-        resolve(l.entry_pathname_utf8, "archive_entry_pathname_utf8");
-        resolve(l.entry_size, "archive_entry_size");
-        resolve(l.entry_symlink, "archive_entry_symlink");
-        resolve(l.entry_symlink_utf8, "archive_entry_symlink_utf8");
-        resolve(l.error_string, "archive_error_string");
-        resolve(l.read_data_block, "archive_read_data_block");
-        resolve(l.read_free, "archive_read_free");
-        resolve(l.read_new, "archive_read_new");
-        resolve(l.read_next_header, "archive_read_next_header");
-        resolve(l.read_open_fd, "archive_read_open_fd");
-        resolve(l.read_support_format_zip, "archive_read_support_format_zip");
-        resolve(l.write_close, "archive_write_close");
-        resolve(l.write_data_block, "archive_write_data_block");
-        resolve(l.write_disk_new, "archive_write_disk_new");
-        resolve(l.write_disk_set_options, "archive_write_disk_set_options");
-        resolve(l.write_finish_entry, "archive_write_finish_entry");
-        resolve(l.write_free, "archive_write_free");
-        resolve(l.write_header, "archive_write_header");
-        if (!complete)
+        LibrarySymbols symbols(library);
+        symbols.resolve(l.entry_copy_hardlink, "archive_entry_copy_hardlink");
+        symbols.resolve(l.entry_copy_pathname, "archive_entry_copy_pathname");
+        symbols.resolve(l.entry_filetype, "archive_entry_filetype");
+        symbols.resolve(l.entry_hardlink, "archive_entry_hardlink");
+        symbols.resolve(l.entry_pathname, "archive_entry_pathname");
+        symbols.resolve(l.entry_pathname_utf8, "archive_entry_pathname_utf8");
+        symbols.resolve(l.entry_size, "archive_entry_size");
+        symbols.resolve(l.entry_symlink, "archive_entry_symlink");
+        symbols.resolve(l.entry_symlink_utf8, "archive_entry_symlink_utf8");
+        symbols.resolve(l.error_string, "archive_error_string");
+        symbols.resolve(l.read_data_block, "archive_read_data_block");
+        symbols.resolve(l.read_free, "archive_read_free");
+        symbols.resolve(l.read_new, "archive_read_new");
+        symbols.resolve(l.read_next_header, "archive_read_next_header");
+        symbols.resolve(l.read_open_fd, "archive_read_open_fd");
+        symbols.resolve(l.read_support_format_zip, "archive_read_support_format_zip");
+        symbols.resolve(l.write_close, "archive_write_close");
+        symbols.resolve(l.write_data_block, "archive_write_data_block");
+        symbols.resolve(l.write_disk_new, "archive_write_disk_new");
+        symbols.resolve(l.write_disk_set_options, "archive_write_disk_set_options");
+        symbols.resolve(l.write_finish_entry, "archive_write_finish_entry");
+        symbols.resolve(l.write_free, "archive_write_free");
+        symbols.resolve(l.write_header, "archive_write_header");
+        if (!symbols.complete())
             l.error = QStringLiteral("libarchive lacks functions this program uses: %1").arg(library.fileName());
 #else
         l.entry_copy_hardlink = &::archive_entry_copy_hardlink;

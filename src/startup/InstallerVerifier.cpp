@@ -1,5 +1,6 @@
 #include "startup/InstallerVerifier.h"
 
+#include "core/LibrarySymbols.h"
 #include "platform/Platform.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 
 #include <sodium.h>
 
-#include <type_traits>
 
 namespace vorna {
 
@@ -55,16 +55,12 @@ const SodiumLibrary& sodium()
             l.error = QStringLiteral("libsodium cannot be loaded: %1").arg(library.errorString());
             return l;
         }
-        bool complete = true;
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            complete = complete && function;
-        };
-        resolve(l.init, "sodium_init");
-        resolve(l.sign_init, "crypto_sign_init");
-        resolve(l.sign_update, "crypto_sign_update");
-        resolve(l.sign_final_verify, "crypto_sign_final_verify");
-        if (!complete)
+        LibrarySymbols symbols(library);
+        symbols.resolve(l.init, "sodium_init");
+        symbols.resolve(l.sign_init, "crypto_sign_init");
+        symbols.resolve(l.sign_update, "crypto_sign_update");
+        symbols.resolve(l.sign_final_verify, "crypto_sign_final_verify");
+        if (!symbols.complete())
             l.error = QStringLiteral("libsodium lacks functions this program uses: %1").arg(library.fileName());
 #else
         l.init = &::sodium_init;

@@ -1,5 +1,6 @@
 #include "download/curl/CurlNetworkAccess.h"
 
+#include "core/LibrarySymbols.h"
 #include "core/Logger.h"
 #include "download/DirectBody.h"
 
@@ -27,7 +28,6 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <type_traits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,28 +82,24 @@ bool loadCurl()
             return false;
         }
         static CurlLibrary l;
-        bool complete = true;
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library->resolve(name));
-            complete = complete && function;
-        };
-        resolve(l.easy_cleanup, "curl_easy_cleanup");
-        resolve(l.easy_getinfo, "curl_easy_getinfo");
-        resolve(l.easy_init, "curl_easy_init");
-        resolve(l.easy_pause, "curl_easy_pause");
-        resolve(l.easy_setopt, "curl_easy_setopt");
-        resolve(l.easy_strerror, "curl_easy_strerror");
-        resolve(l.global_init, "curl_global_init");
-        resolve(l.multi_add_handle, "curl_multi_add_handle");
-        resolve(l.multi_cleanup, "curl_multi_cleanup");
-        resolve(l.multi_info_read, "curl_multi_info_read");
-        resolve(l.multi_init, "curl_multi_init");
-        resolve(l.multi_remove_handle, "curl_multi_remove_handle");
-        resolve(l.multi_setopt, "curl_multi_setopt");
-        resolve(l.multi_socket_action, "curl_multi_socket_action");
-        resolve(l.slist_append, "curl_slist_append");
-        resolve(l.slist_free_all, "curl_slist_free_all");
-        if (!complete) {
+        LibrarySymbols symbols(*library);
+        symbols.resolve(l.easy_cleanup, "curl_easy_cleanup");
+        symbols.resolve(l.easy_getinfo, "curl_easy_getinfo");
+        symbols.resolve(l.easy_init, "curl_easy_init");
+        symbols.resolve(l.easy_pause, "curl_easy_pause");
+        symbols.resolve(l.easy_setopt, "curl_easy_setopt");
+        symbols.resolve(l.easy_strerror, "curl_easy_strerror");
+        symbols.resolve(l.global_init, "curl_global_init");
+        symbols.resolve(l.multi_add_handle, "curl_multi_add_handle");
+        symbols.resolve(l.multi_cleanup, "curl_multi_cleanup");
+        symbols.resolve(l.multi_info_read, "curl_multi_info_read");
+        symbols.resolve(l.multi_init, "curl_multi_init");
+        symbols.resolve(l.multi_remove_handle, "curl_multi_remove_handle");
+        symbols.resolve(l.multi_setopt, "curl_multi_setopt");
+        symbols.resolve(l.multi_socket_action, "curl_multi_socket_action");
+        symbols.resolve(l.slist_append, "curl_slist_append");
+        symbols.resolve(l.slist_free_all, "curl_slist_free_all");
+        if (!symbols.complete()) {
             getLogger(QStringLiteral("CurlNetworkAccess"))->warn("libcurl lacks functions we use, downloads go through Qt");
             return false;
         }
