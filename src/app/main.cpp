@@ -142,6 +142,12 @@ int main(int argc, char** argv)
         printError(QStringLiteral("Another instance is starting; try again."));
         return 1;
     }
+    // The window's views compile on the engine's own thread while the rest of the start runs.
+    std::unique_ptr<vorna::ui::MyApp> myApp;
+    if (window) {
+        myApp = std::make_unique<vorna::ui::MyApp>();
+        myApp->startCompiling();
+    }
     QObject::connect(&instance, &vorna::SingleInstance::messageReceived, [](const QString& url) {
         if (!url.isEmpty())
             vorna::VrnListener::onProtocolUrlReceived(url);
@@ -170,12 +176,8 @@ int main(int argc, char** argv)
     if (commandLine.url)
         vorna::pendingToken = vorna::getTokenFromUrl(*commandLine.url);
 
-    std::unique_ptr<vorna::ui::MyApp> myApp;
-    if (window) {
-        myApp = std::make_unique<vorna::ui::MyApp>();
-        if (!myApp->prepare())
-            return 1;
-    }
+    if (myApp && !myApp->prepare())
+        return 1;
 
     // Taken before the start is recorded, so that what the store reports on a damaged file
     // stands before that record, as it always did.

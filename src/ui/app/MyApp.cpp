@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -141,13 +142,13 @@ void registerQmlTypes()
 void setUpEngine(QQmlEngine& engine)
 {
     registerQmlTypes();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ThemeManagerBase::loadEmbeddedFonts();
     // Texts drawn from the font's own glyphs, hinted, as the software renderer draws them anyway:
     // the same look with and without a graphics device, and with emulated OpenGL every frame no
     // longer computes each glyph's edges from a distance field (a third less work for a progress
     // redraw, and faster scrolling, as bench/ui measured).
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("picture"), new TintedImageProvider);
     // Album covers, loaded off the window's thread and kept by address for the window's life.
     engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
@@ -164,6 +165,25 @@ MyApp::~MyApp()
     WindowManager::instance()->setWindow(nullptr);
 }
 
+namespace {
+const QUrl& mainView()
+{
+    static const QUrl url(QStringLiteral("qrc:/qt/qml/Vorna/qml/app/Main.qml"));
+    return url;
+}
+}  // namespace
+
+void MyApp::startCompiling()
+{
+    if (compiling_)
+        return;
+    // Registering Qt Quick, its controls and our module and compiling the window's views takes
+    // the loader thread longer than everything else the start does before the window is built.
+    registerQmlTypes();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    compiling_ = std::make_unique<QQmlComponent>(engine_.get(), mainView(), QQmlComponent::Asynchronous);
+}
+
 bool MyApp::prepare()
 {
     auto log = getLogger(QStringLiteral("Window"));
@@ -171,10 +191,13 @@ bool MyApp::prepare()
     if (AccessibleDriver::startFromEnvironment(qApp))
         log->debug("Driven through its accessible controls on standard input");
     chooseRenderer(log);
+    startCompiling();
     setUpEngine(*engine_);
     // The theme the window is first drawn with: system mode until the settings load.
     theme();
-    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Vorna/qml/app/Main.qml")));
+    // Waits for the compilation started above, answering the loader thread's calls into this one.
+    engine_->load(mainView());
+    compiling_.reset();
     const auto roots = engine_->rootObjects();
     window_ = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
     if (!window_) {

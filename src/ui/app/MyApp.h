@@ -6,6 +6,7 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -30,6 +31,10 @@ public:
     MyApp();
     ~MyApp();
 
+    // Starts compiling the window's views on the engine's loader thread, so that the rest of the
+    // start runs beside it; `prepare` waits for what is left. Once is enough.
+    void startCompiling();
+
     // Builds the window hidden, then centres it on the primary screen's work area, gives it its
     // minimum size and shows, focuses and raises it. False when the QML cannot be loaded.
     bool prepare();
@@ -42,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QQmlComponent> compiling_;
     QQuickWindow* window_ = nullptr;
 };
 

@@ -16,7 +16,11 @@ ApplicationWindow {
     color: Theme.color(AppColor.scaffoldBackground)
     font.family: Theme.fontFamily
 
+    // The home shell is compiled off the window's thread from here on, while the services and
+    // the splash are built. Started any later, its compilation stalls: each module it imports
+    // first waits for a turn of the window's event loop, which is busy drawing the splash.
     AppPages { id: pages }
+    Component.onCompleted: pages.prepare()
 
     StackView {
         id: stack
@@ -55,9 +59,6 @@ ApplicationWindow {
             Navigator.failed(route, page.errorString())
         else
             Navigator.failed(route, "its view could not be built")
-        // The home shell is compiled while the splash runs.
-        if (route === "/splash")
-            pages.prepare()
     }
 
     Connections {
