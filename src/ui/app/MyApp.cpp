@@ -12,7 +12,9 @@
 #include "ui/window/DialogHost.h"
 
 #include <QGuiApplication>
+#include <QEventLoop>
 #include <QIcon>
+#include <QQuickItem>
 #include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -86,6 +88,22 @@ void chooseRenderer(const Logger& log)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     log->debug("No graphics device: the window draws with the software renderer");
 }
+
+// Closing the window saves the queue first; the window goes with the program once that is done.
+class CloseGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !WindowManager::instance()->allowClose()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -163,6 +181,7 @@ MyApp::MyApp() : engine_(std::make_unique<QQmlApplicationEngine>()) {}
 MyApp::~MyApp()
 {
     WindowManager::instance()->setWindow(nullptr);
+    window_.reset();  // the views before the engine
 }
 
 namespace {
@@ -195,32 +214,49 @@ bool MyApp::prepare()
     setUpEngine(*engine_);
     // The theme the window is first drawn with: system mode until the settings load.
     theme();
-    // Waits for the compilation started above, answering the loader thread's calls into this one.
-    engine_->load(mainView());
-    compiling_.reset();
-    const auto roots = engine_->rootObjects();
-    window_ = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.constFirst());
-    if (!window_) {
-        log->error("The window could not be built");
-        return false;
-    }
-    window_->setTitle(QString::fromLatin1(kProductName));
-    WindowManager::instance()->setWindow(window_);
 
-    // Hidden until here: centred on the primary screen's work area at its current size, at least
-    // 1200 x 800, on the taskbar, without the system title bar (the home shell draws its own).
+    // The window is shown empty, in the theme's background, while its views are still being
+    // compiled: the display server takes a while over a window's first frame, and every later
+    // frame waits for it, the home shell's included.
+    window_ = std::make_unique<QQuickWindow>();
+    window_->setObjectName(QStringLiteral("mainWindow"));
+    window_->setTitle(QString::fromLatin1(kProductName));
+    window_->setColor(theme().color(AppColor::scaffoldBackground));
+    window_->installEventFilter(new CloseGuard(window_.get()));
+    WindowManager::instance()->setWindow(window_.get());
+    // Centred on the primary screen's work area, at least 1200 x 800, on the taskbar, without
+    // the system title bar (the home shell draws its own).
     window_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     window_->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window_->size().expandedTo(window_->minimumSize()));
+    QRect frame(QPoint(), QSize(kMinimumWidth, kMinimumHeight));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
         frame.moveCenter(screen->availableGeometry().center());
-        window_->setGeometry(frame);
-    }
+    window_->setGeometry(frame);
     window_->show();
     window_->requestActivate();
     window_->raise();
     // Once more, as the window manager may have its own idea of the size after showing.
     window_->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
+
+    // Until the views are compiled, the window gets its first frame and the loader thread the
+    // calls it makes into this one. Nothing else runs: input, and the sockets (a link handed over
+    // by a later start among them) wait for the services.
+    if (compiling_->isLoading()) {
+        QEventLoop compiled;
+        QObject::connect(compiling_.get(), &QQmlComponent::statusChanged, &compiled, &QEventLoop::quit);
+        compiled.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
+    QObject* view = compiling_->isReady() ? compiling_->beginCreate(engine_->rootContext()) : nullptr;
+    if (auto* item = qobject_cast<QQuickItem*>(view)) {
+        item->setParent(window_.get());
+        item->setParentItem(window_->contentItem());
+        compiling_->completeCreate();
+    } else {
+        log->error("The window could not be built: {}", compiling_->errorString());
+        delete view;
+        return false;
+    }
+    compiling_.reset();
     return true;
 }
 
@@ -231,11 +267,11 @@ void MyApp::run()
 
     auto log = getLogger(QStringLiteral("Window"));
     // The first frame of the home shell: what the start-up time is measured to.
-    QObject::connect(Navigator::instance(), &Navigator::currentRouteChanged, window_, [this, log] {
+    QObject::connect(Navigator::instance(), &Navigator::currentRouteChanged, window_.get(), [this, log] {
         if (Navigator::instance()->currentRoute() != QLatin1String("/home"))
             return;
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(window_, &QQuickWindow::frameSwapped, window_, [connection, log] {
+        *connection = QObject::connect(window_.get(), &QQuickWindow::frameSwapped, window_.get(), [connection, log] {
             QObject::disconnect(*connection);
             log->info("Home shell drawn");
         });

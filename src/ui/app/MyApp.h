@@ -43,12 +43,13 @@ public:
     // "/splash". The services must be registered by then.
     void run();
 
-    QQuickWindow* window() const { return window_; }
+    QQuickWindow* window() const { return window_.get(); }
 
 private:
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QQmlComponent> compiling_;
-    QQuickWindow* window_ = nullptr;
+    // Goes before the engine, and takes the views with it.
+    std::unique_ptr<QQuickWindow> window_;
 };
 
 }  // namespace vorna::ui

@@ -2,19 +2,19 @@ import QtQuick
 import QtQuick.Controls
 import Vorna
 
-// The one window. Frameless: the home shell draws its own title bar. It is shown from C++ once
-// it has its place on the screen.
-ApplicationWindow {
-    id: window
-    objectName: "mainWindow"
-    visible: false
-    width: 1200
-    height: 800
-    minimumWidth: 1200
-    minimumHeight: 800
-    flags: Qt.Window | Qt.FramelessWindowHint
-    color: Theme.color(AppColor.scaffoldBackground)
-    font.family: Theme.fontFamily
+// The window's content: the routes and the layers over them. The window itself is made and shown
+// from C++ while this is being compiled, so that its first frame is on the screen by then.
+Item {
+    id: root
+    objectName: "mainView"
+    anchors.fill: parent
+
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: Theme.color(AppColor.scaffoldBackground)
+        when: root.Window.window !== null
+    }
 
     // The home shell is compiled off the window's thread from here on, while the services and
     // the splash are built. Started any later, its compilation stalls: each module it imports
@@ -46,7 +46,7 @@ ApplicationWindow {
                 if (page.status === Component.Loading)
                     return
                 page.statusChanged.disconnect(whenReady)
-                window.showRoute(route, page)
+                root.showRoute(route, page)
             }
             page.statusChanged.connect(whenReady)
             return
@@ -69,13 +69,11 @@ ApplicationWindow {
                 Navigator.failed(route, "no such route")
                 return
             }
-            window.showRoute(route, page)
+            root.showRoute(route, page)
         }
     }
 
     DialogLayer { anchors.fill: parent }
     FolderPickerLayer {}
     ToastLayer {}
-
-    onClosing: (close) => { close.accepted = WindowManager.allowClose() }
 }
