@@ -78,18 +78,22 @@ if software:
 OURS = "vorna-downloader (home shell)"
 BARE = "bare window, Qt's default renderer"
 SAME = "bare window, " + ("software renderer" if software else "same renderer as ours")
-rows = {OURS: [], BARE: [], SAME: []}
-ratios = {BARE: [], SAME: []}
+SECOND = SAME + ", its second frame"
+rows = {OURS: [], BARE: [], SAME: [], SECOND: []}
+ratios = {BARE: [], SAME: [], SECOND: []}
 loads = [os.getloadavg()[0]]
 for _ in range(runs):
     o = measure(ours, "Home shell drawn")
     b = measure(bare, "first frame")
     s = measure(bare, "first frame", same)
+    s2 = measure(bare + ["--second-frame"], "second frame", same)
     rows[OURS].append(o)
     rows[BARE].append(b)
     rows[SAME].append(s)
+    rows[SECOND].append(s2)
     ratios[BARE].append(o[0] / b[0])
     ratios[SAME].append(o[0] / s[0])
+    ratios[SECOND].append(o[0] / s2[0])
     loads.append(os.getloadavg()[0])
 print(f"{runs} runs each, in turns, {where}, priority {priority}, Secret Service {'up' if keyring == '1' else 'absent'}, "
       f"load average {min(loads):.1f} to {max(loads):.1f}, medians")
@@ -109,4 +113,8 @@ for name, values in rows.items():
 for name, label in ((SAME, "like for like (same renderer)"), (BARE, "against Qt's default renderer")):
     print(f"{label}: wall {med[OURS] / med[name]:.2f} x (turn by turn {statistics.median(ratios[name]):.2f} x), "
           f"CPU {cpu[OURS] / cpu[name]:.2f} x; goal: at most 1.5 x")
+# Context, not the goal: the home shell is the window's second view, so its frame waits for the
+# display server to finish with the splash's; the bare window's second frame waits the same way.
+print(f"against the bare window's second frame (same renderer): wall {med[OURS] / med[SECOND]:.2f} x "
+      f"(turn by turn {statistics.median(ratios[SECOND]):.2f} x), CPU {cpu[OURS] / cpu[SECOND]:.2f} x")
 PY
