@@ -162,6 +162,7 @@ void setUpEngine(QQmlEngine& engine)
     registerQmlTypes();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ThemeManagerBase::loadEmbeddedFonts();
+    ThemeManagerBase::applyApplicationFont();
     // Texts drawn from the font's own glyphs, hinted, as the software renderer draws them anyway:
     // the same look with and without a graphics device, and with emulated OpenGL every frame no
     // longer computes each glyph's edges from a distance field (a third less work for a progress
@@ -211,7 +212,6 @@ bool MyApp::prepare()
         log->debug("Driven through its accessible controls on standard input");
     chooseRenderer(log);
     startCompiling();
-    setUpEngine(*engine_);
     // The theme the window is first drawn with: system mode until the settings load.
     theme();
 
@@ -238,14 +238,22 @@ bool MyApp::prepare()
     // Once more, as the window manager may have its own idea of the size after showing.
     window_->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
 
-    // Until the views are compiled, the window gets its first frame and the loader thread the
-    // calls it makes into this one. Nothing else runs: input, and the sockets (a link handed over
-    // by a later start among them) wait for the services.
-    if (compiling_->isLoading()) {
-        QEventLoop compiled;
-        QObject::connect(compiling_.get(), &QQmlComponent::statusChanged, &compiled, &QEventLoop::quit);
-        compiled.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    }
+    // The window's first frame goes out before the fonts are read, then the views are awaited.
+    // Meanwhile the window gets its frames and the loader thread the calls it makes into this
+    // one; nothing else runs: input, and the sockets (a link handed over by a later start among
+    // them) wait for the services.
+    const auto awaitViews = [this](bool orFirstFrame) {
+        if (!compiling_->isLoading())
+            return;
+        QEventLoop loop;
+        QObject::connect(compiling_.get(), &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+        if (orFirstFrame)
+            QObject::connect(window_.get(), &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    };
+    awaitViews(true);
+    setUpEngine(*engine_);
+    awaitViews(false);
     QObject* view = compiling_->isReady() ? compiling_->beginCreate(engine_->rootContext()) : nullptr;
     if (auto* item = qobject_cast<QQuickItem*>(view)) {
         item->setParent(window_.get());

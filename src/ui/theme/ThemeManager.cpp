@@ -128,15 +128,31 @@ void ThemeManagerBase::publish()
     colorList_.clear();
     for (int role = 0; role < AppColor::count; ++role)
         colorList_.append(colors_.value(role, kMissingColor));
-    fontList_.clear();
     styleColorList_.clear();
     lineHeightList_.clear();
     for (int role = 0; role < AppTextStyle::count; ++role) {
         const TextStyle s = styles_.value(role);
-        fontList_.append(s.font());
         styleColorList_.append(s.color.isValid() ? s.color : colors_.value(AppColor::primaryText));
         lineHeightList_.append(s.lineHeight);
     }
+}
+
+QVariantList ThemeManagerBase::fontList() const
+{
+    if (fontList_.isEmpty()) {
+        for (int role = 0; role < AppTextStyle::count; ++role)
+            fontList_.append(styles_.value(role).font());
+    }
+    return fontList_;
+}
+
+void ThemeManagerBase::applyApplicationFont()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QFont font = QGuiApplication::font();
+    font.setFamilies({fontFamily()});
+    QGuiApplication::setFont(font);
 }
 
 ThemeManager::ThemeManager(SystemDarkQuery systemPrefersDark, QObject* parent)
@@ -329,12 +345,18 @@ ToolkitTheme ThemeManager::getTheme() const
     t.appBarBackground = color(AppColor::background);
     t.outlinedButtonForeground = argb(0xFF000000);
 
-    QPalette& p = t.palette;
-    p.setColor(QPalette::Window, t.scaffoldBackground);
-    p.setColor(QPalette::Base, t.canvas);
-    p.setColor(QPalette::AlternateBase, t.background);
-    p.setColor(QPalette::Button, t.background);
-    p.setColor(QPalette::Highlight, t.primary);
+    t.palette = toolkitPalette();
+    return t;
+}
+
+QPalette ThemeManager::toolkitPalette() const
+{
+    QPalette p;
+    p.setColor(QPalette::Window, color(AppColor::scaffoldBackground));
+    p.setColor(QPalette::Base, color(AppColor::canvas));
+    p.setColor(QPalette::AlternateBase, color(AppColor::background));
+    p.setColor(QPalette::Button, color(AppColor::background));
+    p.setColor(QPalette::Highlight, color(AppColor::primary));
     p.setColor(QPalette::HighlightedText, color(AppColor::btnSelectedIcon));
     p.setColor(QPalette::WindowText, color(AppColor::primaryText));
     p.setColor(QPalette::Text, color(AppColor::primaryText));
@@ -342,7 +364,7 @@ ToolkitTheme ThemeManager::getTheme() const
     p.setColor(QPalette::PlaceholderText, color(AppColor::secondaryText));
     p.setColor(QPalette::Mid, color(AppColor::border));
     p.setColor(QPalette::Dark, color(AppColor::divider));
-    return t;
+    return p;
 }
 
 void ThemeManager::setTheme(ThemeMode mode)
@@ -360,14 +382,8 @@ void ThemeManager::refresh()
     isDark_ = dark;
     publish();
 
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const ToolkitTheme toolkit = getTheme();
-        QGuiApplication::setPalette(toolkit.palette);
-        QFont font = QGuiApplication::font();
-        font.setFamilies({toolkit.fontFamily});
-        QGuiApplication::setFont(font);
-        Q_UNUSED(app);
-    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setPalette(toolkitPalette());
     log_->debug("Theme {}: {} palette", modeName(), dark ? "dark" : "light");
     if (changed)
         emit isDarkChanged();

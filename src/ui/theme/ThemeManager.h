@@ -89,7 +89,9 @@ public:
     TextStyle style(int role) const;
 
     QVariantList colorList() const { return colorList_; }
-    QVariantList fontList() const { return fontList_; }
+    // Built when first read: the text styles' fonts are the same in both palettes, and finding
+    // them reads the font database, which the window's first frame does not need.
+    QVariantList fontList() const;
     QVariantList styleColorList() const { return styleColorList_; }
     QVariantList lineHeightList() const { return lineHeightList_; }
     static QVariantList lightColorList();
@@ -112,6 +114,8 @@ public:
     static QString fontFamily();
     // Adds the fonts we ship to the application's font database (once; needs a GUI application).
     static void loadEmbeddedFonts();
+    // Makes fontFamily() the application's font, which the controls' texts start from.
+    static void applyApplicationFont();
 
 signals:
     void isDarkChanged();
@@ -128,7 +132,7 @@ protected:
 
 private:
     QVariantList colorList_;
-    QVariantList fontList_;
+    mutable QVariantList fontList_;
     QVariantList styleColorList_;
     QVariantList lineHeightList_;
 };
@@ -155,6 +159,8 @@ public:
     // Built from the colours in use, so call it after they are set.
     QHash<int, TextStyle> getLightTextStyles() const;
     ToolkitTheme getTheme() const;
+    // The toolkit's palette in this theme's colours.
+    QPalette toolkitPalette() const;
 
     void setTheme(ThemeMode mode);
     ThemeMode currentTheme() const { return mode_; }
