@@ -25,7 +25,7 @@ void registerQmlTypes();
 // retranslated whenever the interface language changes.
 void setUpEngine(QQmlEngine& engine);
 
-// The root view: one QQmlApplicationEngine, one frameless window, the routes of AppPages.
+// The root view: one QML engine, one frameless window, the routes of AppPages.
 class MyApp {
 public:
     MyApp();
@@ -35,8 +35,9 @@ public:
     // start runs beside it; `prepare` waits for what is left. Once is enough.
     void startCompiling();
 
-    // Builds the window hidden, then centres it on the primary screen's work area, gives it its
-    // minimum size and shows, focuses and raises it. False when the QML cannot be loaded.
+    // Shows the window, empty in the theme's background: centred on the primary screen's work
+    // area, at least 1200 x 800, focused and raised. Then builds the views into it once they are
+    // compiled. False when they cannot be built.
     bool prepare();
 
     // Puts the window's dialogs, toasts, folder picker, theme and locale in charge, then opens
