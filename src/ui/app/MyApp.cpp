@@ -11,12 +11,12 @@
 #include "ui/theme/ThemeManager.h"
 #include "ui/window/DialogHost.h"
 
-#include <QGuiApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QQuickItem>
-#include <QQmlComponent>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
@@ -87,6 +87,12 @@ void chooseRenderer(const Logger& log)
         return;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     log->debug("No graphics device: the window draws with the software renderer");
+}
+
+const QUrl& mainView()
+{
+    static const QUrl url(QStringLiteral("qrc:/qt/qml/Vorna/qml/app/Main.qml"));
+    return url;
 }
 
 // Closing the window saves the queue first; the window goes with the program once that is done.
@@ -184,14 +190,6 @@ MyApp::~MyApp()
     WindowManager::instance()->setWindow(nullptr);
     window_.reset();  // the views before the engine
 }
-
-namespace {
-const QUrl& mainView()
-{
-    static const QUrl url(QStringLiteral("qrc:/qt/qml/Vorna/qml/app/Main.qml"));
-    return url;
-}
-}  // namespace
 
 void MyApp::startCompiling()
 {
