@@ -236,6 +236,29 @@ private slots:
         QCOMPARE(run.count("SEVERE"), 0);
     }
 
+    // The views on the way to the home shell are built on the controls' templates alone: loading
+    // a style (its plugins, and every singleton it declares compiled with the first view that
+    // imports it) is a fifth of the window's start. Only pages opened later may bring one in.
+    void homeShellLoadsNoControlStyle()
+    {
+        Store store("nostyle");
+        QVERIFY(store.ready());
+        QProcessEnvironment extra;
+        extra.insert("QML_IMPORT_TRACE", "1");
+        WindowRun run(store, store.dir() + "/data", {}, extra);
+        QVERIFY2(run.waitFor("Home shell drawn"), qPrintable(run.lines.join('\n')));
+        QVERIFY2(run.count("addLibraryImport") > 0, "the import trace is not in the log");
+        QStringList styles;
+        for (const QString& line : run.lines) {
+            if (line.contains("Home shell drawn"))
+                break;
+            if (line.contains("addLibraryImport") && line.contains("\"QtQuick.Controls"))
+                styles << line;
+        }
+        QVERIFY2(styles.isEmpty(), qPrintable(styles.join('\n')));
+        QCOMPARE(run.close(), 0);
+    }
+
     // Whatever the store holds for the language and the theme, the window opens, in English and
     // the light palette, with one WARNING about it.
     void unreadableInterfaceSettings_data()

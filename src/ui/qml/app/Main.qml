@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // The window's content: the routes and the layers over them. The window itself is made and shown
@@ -22,7 +22,7 @@ Item {
     AppPages { id: pages }
     Component.onCompleted: pages.prepare()
 
-    StackView {
+    T.StackView {
         id: stack
         objectName: "routes"
         anchors.fill: parent

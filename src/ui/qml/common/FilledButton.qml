@@ -1,16 +1,20 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // The theme's filled button: `btn` background, label in `btnSelectedText`, optional picture.
-Button {
+T.Button {
     id: control
     // Screen readers and automation press buttons through the accessible press action, which
     // Qt 6.4's buttons do not answer by themselves; every button of ours does it like this.
     Accessible.onPressAction: if (enabled) clicked()
     property string pictureName
 
+    // Sized like the toolkit's buttons: the content and its padding, 40 high.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 40
+    padding: 6
     leftPadding: 20
     rightPadding: 20
     Accessible.name: text

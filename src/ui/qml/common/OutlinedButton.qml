@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // The theme's outlined button: a frame and a label in `btnText`, with an optional picture.
 // `iconOnly` shows the picture alone where the label has no room; the label then becomes its
 // tool tip and stays its accessible name.
-Button {
+T.Button {
     id: control
     Accessible.onPressAction: if (enabled) clicked()
     property string pictureName
@@ -13,13 +13,17 @@ Button {
     // Its width with the label shown, whatever `iconOnly` says.
     readonly property real labelledWidth: 20 + (pictureName.length > 0 ? 20 + 8 : 0) + labelMetrics.advanceWidth + 20
 
+    // Sized like the toolkit's buttons: the content and its padding, 40 high.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 40
+    padding: 6
     leftPadding: iconOnly ? 10 : 20
     rightPadding: iconOnly ? 10 : 20
     Accessible.name: text
-    ToolTip.visible: iconOnly && hovered
-    ToolTip.delay: 500
-    ToolTip.text: text
+    T.ToolTip.visible: iconOnly && hovered
+    T.ToolTip.delay: 500
+    T.ToolTip.text: text
 
     TextMetrics {
         id: labelMetrics

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Vorna
 
@@ -10,7 +9,7 @@ Item {
     property var openDialogs: ({})
     // The dialog opened last (the view tests look at it).
     property T.Popup lastDialog: null
-    readonly property Item overlayItem: Overlay.overlay
+    readonly property Item overlayItem: T.Overlay.overlay
 
     // Each dialog is compiled the first time it is asked for, not with the window: a start that
     // shows none pays for none.

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // One album of the queue: its title line (cover, title and artist, format, quality, size, state,
@@ -55,7 +55,7 @@ Rectangle {
             width: parent.width
             height: 85
 
-            AbstractButton {
+            T.AbstractButton {
                 id: chevron
                 Accessible.onPressAction: if (enabled) clicked()
                 objectName: "expandButton"
@@ -139,7 +139,7 @@ Rectangle {
                 width: row.actionWidth
                 height: parent.height
 
-                AbstractButton {
+                T.AbstractButton {
                     id: openFolder
                     Accessible.onPressAction: if (enabled) clicked()
                     objectName: "openFolderButton"
@@ -168,7 +168,7 @@ Rectangle {
                         }
                     }
                 }
-                AbstractButton {
+                T.AbstractButton {
                     id: retry
                     Accessible.onPressAction: if (enabled) clicked()
                     objectName: "retryButton"
@@ -248,7 +248,7 @@ Rectangle {
                             height: 1
                             color: Theme.color(AppColor.divider)
                         }
-                        AbstractButton {
+                        T.AbstractButton {
                             id: sectionChevron
                             Accessible.onPressAction: if (enabled) clicked()
                             objectName: "cdExpandButton"

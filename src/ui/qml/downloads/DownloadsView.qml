@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Vorna
 
@@ -81,7 +80,7 @@ Rectangle {
                     role: AppTextStyle.columnHeader
                     text: qsTrId("home_grid_title")
                 }
-                AbstractButton {
+                T.AbstractButton {
                     id: sort
                     Accessible.onPressAction: if (enabled) clicked()
                     objectName: "sortButton"
@@ -145,7 +144,7 @@ Rectangle {
             currentIndex: -1
             boundsBehavior: Flickable.StopAtBounds
             model: page.controller.albums
-            ScrollBar.vertical: ScrollBar { objectName: "albumScrollBar" }
+            T.ScrollBar.vertical: AppScrollBar { objectName: "albumScrollBar" }
             Accessible.role: Accessible.List
             Accessible.name: qsTrId("home_dl_queue_title")
 
@@ -225,7 +224,7 @@ Rectangle {
         }
     }
 
-    ToolTip {
+    AppToolTip {
         id: hoverTip
         objectName: "hoverTip"
         property Item target: null
@@ -337,7 +336,7 @@ Rectangle {
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.horizontal: ScrollBar { height: 6 }
+            T.ScrollBar.horizontal: AppScrollBar { height: 6 }
 
             Row {
                 id: commandRow

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vorna
 
 // "/home": the home shell. The title bar with the window buttons, the side menu, and the inner
@@ -39,13 +39,28 @@ Rectangle {
     }
 
     readonly property Component downloadsPage: Component { DownloadsView {} }
-    // Compiled when it is first opened: the home shell opens on the downloads page.
+    // Not compiled with the home shell, which opens on the downloads page, and which loads no
+    // control style: the settings page and the awaiting screen (with the style their fields,
+    // menus and tool tips come from) are compiled off the window's thread once the home shell
+    // is up, so that neither keeps a first click waiting.
     property Component settingsPage: null
+    property Component awaitingPage: null
+    Timer {
+        interval: 500
+        running: true
+        onTriggered: {
+            if (!root.awaitingPage)
+                root.awaitingPage = Qt.createComponent("../awaiting/AwaitingView.qml", Component.Asynchronous)
+            if (!root.settingsPage)
+                root.settingsPage = Qt.createComponent("../settings/SettingsView.qml", Component.Asynchronous)
+        }
+    }
     function page(route: string): Component {
         switch (route) {
         case "/downloads": return downloadsPage
         case "/settings":
-            if (!root.settingsPage)
+            // Asked for while still compiling: this waits for it.
+            if (!root.settingsPage || root.settingsPage.status === Component.Loading)
                 root.settingsPage = Qt.createComponent("../settings/SettingsView.qml")
             return root.settingsPage
         default: return null
@@ -227,7 +242,7 @@ Rectangle {
                 }
             }
 
-            StackView {
+            T.StackView {
                 id: innerNavigator
                 objectName: "innerNavigator"
                 anchors.left: sideMenu.right
@@ -265,7 +280,7 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: overlay.visible
-            sourceComponent: StackView {
+            sourceComponent: T.StackView {
                 id: overlayNavigator
                 objectName: "overlayNavigator"
                 // By address: compiled when the overlay first shows, not with the home shell.
@@ -290,7 +305,7 @@ Rectangle {
     }
 
     // A 44 x 44 entry of the side menu: filled when selected, outlined when not.
-    component MenuButton: AbstractButton {
+    component MenuButton: T.AbstractButton {
         id: menuButton
         property string pictureName
         property bool selected
@@ -321,7 +336,7 @@ Rectangle {
     }
 
     // A transparent title-bar button with a grey line icon.
-    component WindowButton: AbstractButton {
+    component WindowButton: T.AbstractButton {
         id: windowButton
         property string pictureName
 
