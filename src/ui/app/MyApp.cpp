@@ -12,6 +12,7 @@
 #include "ui/window/DialogHost.h"
 
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -20,6 +21,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstring>
 
@@ -145,7 +147,7 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, bool
     // takes: no SVG engine and no rendering before the first frame.
     QIcon icon;
     for (const int side : {16, 32, 64, 128})
-        icon.addFile(QStringLiteral(":/images/app_icon_%1.png").arg(side), QSize(side, side));
+        icon.addPixmap(QPixmap::fromImage(readBitmap(QStringLiteral(":/images/app_icon_%1.png").arg(side))));
     QGuiApplication::setWindowIcon(icon);
     // The desktop entry the docks match the window (and its launcher progress) to.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vorna.Downloader"));
@@ -187,6 +189,8 @@ MyApp::MyApp() : engine_(std::make_unique<QQmlApplicationEngine>()) {}
 
 MyApp::~MyApp()
 {
+    if (fonts_.joinable())
+        fonts_.join();
     WindowManager::instance()->setWindow(nullptr);
     window_.reset();  // the views before the engine
 }
@@ -200,6 +204,9 @@ void MyApp::startCompiling()
     registerQmlTypes();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     compiling_ = std::make_unique<QQmlComponent>(engine_.get(), mainView(), QQmlComponent::Asynchronous);
+    // Reading the system's fonts takes the window's thread about as long as its first frame, and
+    // while it is busy the loader thread waits at each module it imports. Done here instead.
+    fonts_ = std::thread([] { ThemeManagerBase::fontFamily(); });
 }
 
 bool MyApp::prepare()
@@ -236,7 +243,7 @@ bool MyApp::prepare()
     // Once more, as the window manager may have its own idea of the size after showing.
     window_->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
 
-    // The window's first frame goes out before the fonts are read, then the views are awaited.
+    // The window's first frame goes out while the fonts are read, then the views are awaited.
     // Meanwhile the window gets its frames and the loader thread the calls it makes into this
     // one; nothing else runs: input, and the sockets (a link handed over by a later start among
     // them) wait for the services.
@@ -250,8 +257,24 @@ bool MyApp::prepare()
         loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     };
     awaitViews(true);
+    if (fonts_.joinable())
+        fonts_.join();
     setUpEngine(*engine_);
+    // This thread would only wait for the views now. It loads the text styles' glyph engines
+    // meanwhile, which the first texts would load otherwise: one style a turn, so that the
+    // loader thread's calls into this one are still answered at once.
+    const QVariantList fonts = theme().fontList();
+    qsizetype nextFont = 0;
+    QTimer warmUp;
+    QObject::connect(&warmUp, &QTimer::timeout, &warmUp, [&] {
+        if (nextFont < fonts.size())
+            QFontMetricsF(fonts[nextFont++].value<QFont>()).height();
+        else
+            warmUp.stop();
+    });
+    warmUp.start(0);
     awaitViews(false);
+    warmUp.stop();
     QObject* view = compiling_->isReady() ? compiling_->beginCreate(engine_->rootContext()) : nullptr;
     if (auto* item = qobject_cast<QQuickItem*>(view)) {
         item->setParent(window_.get());

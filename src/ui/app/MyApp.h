@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 class QQmlApplicationEngine;
 class QQmlComponent;
@@ -51,6 +52,8 @@ private:
     std::unique_ptr<QQmlComponent> compiling_;
     // Goes before the engine, and takes the views with it.
     std::unique_ptr<QQuickWindow> window_;
+    // Reads the system's fonts and registers ours while the views compile.
+    std::thread fonts_;
 };
 
 }  // namespace vorna::ui

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
 #include <QPainter>
@@ -43,6 +44,15 @@ QSize fitted(QSize natural, const QSize& requested)
 
 }  // namespace
 
+QImage readBitmap(const QString& path, const QSize& size)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (const QSize natural = reader.size(); natural.isValid())
+        reader.setScaledSize(fitted(natural, size));
+    return reader.read();
+}
+
 TintedImageProvider::TintedImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QString TintedImageProvider::pictureDirectory()
@@ -77,10 +87,7 @@ QImage TintedImageProvider::requestImage(const QString& id, QSize* size, const Q
             }
         }
     } else if (nameIsPlain) {
-        QImageReader reader(path);
-        if (const QSize natural = reader.size(); natural.isValid())
-            reader.setScaledSize(fitted(natural, requestedSize));
-        image = reader.read();
+        image = readBitmap(path, requestedSize);
     }
 
     if (image.isNull()) {

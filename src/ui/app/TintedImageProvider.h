@@ -16,4 +16,9 @@ public:
     static QString pictureDirectory();
 };
 
+// A bitmap read by its name's suffix ("png"), at `size` when one is given: Qt's own readers where
+// they handle the format, and never a probe of the content, which loads every image format plugin
+// installed (a few milliseconds on the way to the window's first frame). Null when unreadable.
+QImage readBitmap(const QString& path, const QSize& size = {});
+
 }  // namespace vorna::ui

@@ -103,15 +103,18 @@ QString ThemeManagerBase::fontFamily()
 
 void ThemeManagerBase::loadEmbeddedFonts()
 {
-    static bool loaded = false;
-    if (loaded || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    loaded = true;
-    for (const char* file : {"Manrope-Regular.ttf", "Manrope-Medium.ttf", "Manrope-Bold.ttf"}) {
-        const QString path = QStringLiteral(":/fonts/manrope/") + QLatin1String(file);
-        if (QFontDatabase::addApplicationFont(path) < 0)
-            getLogger(QStringLiteral("ThemeManager"))->warn("The font {} could not be loaded", path);
-    }
+    // Once, whichever thread comes first; a second one waits for the first.
+    static const bool loaded = [] {
+        for (const char* file : {"Manrope-Regular.ttf", "Manrope-Medium.ttf", "Manrope-Bold.ttf"}) {
+            const QString path = QStringLiteral(":/fonts/manrope/") + QLatin1String(file);
+            if (QFontDatabase::addApplicationFont(path) < 0)
+                getLogger(QStringLiteral("ThemeManager"))->warn("The font {} could not be loaded", path);
+        }
+        return true;
+    }();
+    Q_UNUSED(loaded);
 }
 
 QVariantList ThemeManagerBase::lightColorList()

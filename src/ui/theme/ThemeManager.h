@@ -113,6 +113,7 @@ public:
     // The family every style is drawn with: "Silka" where installed, else our embedded Manrope.
     static QString fontFamily();
     // Adds the fonts we ship to the application's font database (once; needs a GUI application).
+    // Both may be called on any thread: the font database is, and the first call reads it.
     static void loadEmbeddedFonts();
     // Makes fontFamily() the application's font, which the controls' texts start from.
     static void applyApplicationFont();
