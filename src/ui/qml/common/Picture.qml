@@ -6,7 +6,8 @@ Image {
     property string name
     property color tint: "transparent"
 
-    source: name.length > 0 ? Theme.picture(name, tint) : ""
+    // Not drawn before it has its size: each change of the size draws the picture again.
+    source: name.length > 0 && width > 0 && height > 0 ? Theme.picture(name, tint) : ""
     sourceSize.width: Math.max(1, width)
     sourceSize.height: Math.max(1, height)
     fillMode: Image.PreserveAspectFit
