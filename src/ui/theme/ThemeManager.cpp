@@ -379,10 +379,19 @@ void ThemeManager::setTheme(ThemeMode mode)
 void ThemeManager::refresh()
 {
     const bool dark = mode_ == ThemeMode::dark || (mode_ == ThemeMode::system && systemPrefersDark_());
+    const bool changed = isDark_ != dark;
+    // The palettes are fixed: with the same mode and darkness nothing the views read changes
+    // (the stored mode is applied at every start, mostly the one already in force), and
+    // republishing would make every colour, font and palette in the window be looked up again.
+    if (published_ && !changed && mode_ == publishedMode_) {
+        log_->debug("Theme {}: {} palette", modeName(), dark ? "dark" : "light");
+        return;
+    }
     colors_ = dark ? getDarkColors() : getLightColors();
     styles_ = getLightTextStyles();
-    const bool changed = isDark_ != dark;
     isDark_ = dark;
+    published_ = true;
+    publishedMode_ = mode_;
     publish();
 
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

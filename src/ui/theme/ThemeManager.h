@@ -165,11 +165,14 @@ public:
 
     void setTheme(ThemeMode mode);
     ThemeMode currentTheme() const { return mode_; }
-    // Re-reads the system preference, rebuilds the maps and applies the toolkit theme.
+    // Re-reads the system preference, rebuilds the maps and applies the toolkit theme, unless
+    // the mode and the palette are the ones already in force.
     void refresh();
 
 private:
     SystemDarkQuery systemPrefersDark_;
+    bool published_ = false;
+    ThemeMode publishedMode_ = ThemeMode::system;
 };
 
 // The process-wide theme manager, built at first use.
