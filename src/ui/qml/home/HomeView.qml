@@ -44,6 +44,7 @@ Rectangle {
     // menus and tool tips come from) are compiled off the window's thread once the home shell
     // is up, so that neither keeps a first click waiting.
     property Component settingsPage: null
+    // Held only so that its compiled type stays cached for the overlay, which opens it by address.
     property Component awaitingPage: null
     Timer {
         interval: 500
