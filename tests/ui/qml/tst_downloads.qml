@@ -74,6 +74,9 @@ Item {
             compare(child(page, "emptyTitle").text, qsTrId("home_grid_empty_no_dl"))
             compare(child(page, "emptySubtitle").text, qsTrId("home_grid_empty_go_to_shop"))
             verify(!child(page, "listHeader").visible)
+            // Neither the column titles nor the titles' tool tip are built for an empty queue.
+            compare(findChild(page, "sortButton"), null)
+            compare(page.hoverTip, null)
             verify(!child(page, "albumList").visible)
             verify(child(page, "statusBar").visible)
             verify(!child(page, "clearQueueButton").enabled)
@@ -193,13 +196,6 @@ Item {
             tryCompare(child(child(row, "albumProgress"), "progressText"), "text", "21 %")
         }
 
-        // The page's one tooltip for the titles in the list.
-        function hoverTip() {
-            for (let i = 0; i < page.data.length; ++i)
-                if (page.data[i].objectName === "hoverTip")
-                    return page.data[i]
-            fail("no hover tip")
-        }
 
         // The list hands rows that scroll out to the albums that scroll in: a row shown again
         // for another album keeps nothing of the one before - not its cover, its progress, its
@@ -225,10 +221,11 @@ Item {
             fixture.progress(ids[0], 0, 0.42)
             tryCompare(child(all(first, "trackLine")[0], "progressText"), "text", "42 %")
             tryVerify(() => child(first, "coverImage").visible, 5000)
-            const tip = hoverTip()
+            // The page's one tooltip for the titles, built with the first hover.
             const title = child(first, "albumTitle")
             mouseMove(title, 5, title.height / 2)
-            tryVerify(() => tip.visible && tip.text === "Album 0", 3000)
+            tryVerify(() => page.hoverTip && page.hoverTip.visible && page.hoverTip.text === "Album 0", 3000)
+            const tip = page.hoverTip
 
             // Down to the end as a wheel does, a little at a time.
             while (!list.atYEnd) {
@@ -345,6 +342,8 @@ Item {
             fixture.queue("One", "pending", ["pending"])
             fixture.queue("Two", "idle", ["idle"])
             open()
+            // The column titles come with the first album and go with the last.
+            verify(child(page, "sortButton").visible)
             const clear = child(page, "clearQueueButton")
             verify(clear.enabled)
             mouseClick(clear)
@@ -353,6 +352,7 @@ Item {
             tryCompare(fixture, "running", true)
             tryVerify(() => fixture.queued() === data.left, 5000)
             tryCompare(child(page, "emptyQueue"), "visible", data.left === 0, 3000)
+            tryVerify(() => (findChild(page, "sortButton") !== null) === (data.left > 0))
         }
 
         // Only a queue with finished albums can be emptied of them.

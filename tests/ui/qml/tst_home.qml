@@ -130,9 +130,18 @@ Item {
             fixture.importSlowly(1500)
             tryVerify(() => home.controller.isLoading, 3000)
             verify(child("loading").visible)
+            // The card itself, built for the wait: laid out over the window and turning.
+            const card = child("loadingCard")
+            verify(card.visible)
+            compare(card.width, home.width)
+            const spinner = child("spinner")
+            verify(spinner.running)
+            verify(spinner.contentItem.visible)
+            tryVerify(() => spinner.contentItem.opacity === 1)
             verify(!child("mainLayer").visible)
             tryVerify(() => !home.controller.isLoading, 10000)
             verify(!child("loading").visible)
+            compare(findChild(home, "loadingCard"), null)
             verify(child("mainLayer").visible)
         }
 

@@ -63,7 +63,7 @@ Rectangle {
             }
         }
 
-        // ---- the column titles
+        // ---- the column titles, built once the queue has albums
         Item {
             id: header
             objectName: "listHeader"
@@ -71,57 +71,66 @@ Rectangle {
             width: parent.width
             height: 50
 
-            Row {
-                x: page.padding
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
-                StyledText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    role: AppTextStyle.columnHeader
-                    text: qsTrId("home_grid_title")
-                }
-                T.AbstractButton {
-                    id: sort
-                    Accessible.onPressAction: if (enabled) clicked()
-                    objectName: "sortButton"
-                    width: 24
-                    height: 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("a11y_sort")
-                    onClicked: page.controller.sortByTitle()
-                    background: Rectangle {
-                        radius: 4
-                        color: "transparent"
-                        border.width: sort.visualFocus ? 1 : 0
-                        border.color: Theme.color(AppColor.border)
-                    }
-                    contentItem: Picture {
-                        name: "sort_button.svg"
-                        tint: Theme.color(AppColor.secondaryText)
-                        opacity: sort.down ? 0.6 : 1
-                    }
-                }
-            }
+            // One copy while shown, none before. (A loader here would refuse the titles: it
+            // builds them in a context of its own, which the file's bound components forbid.)
             Repeater {
-                model: ["home_grid_format", "home_grid_quality", "home_grid_size"]
-                StyledText {
-                    required property int index
-                    required property string modelData
-                    x: page.padding + (3 + index) * page.unit
-                    width: page.unit
-                    y: (header.height - height) / 2
-                    horizontalAlignment: Text.AlignHCenter
-                    role: AppTextStyle.columnHeader
-                    text: qsTrId(modelData)
+                model: header.visible ? 1 : 0
+                Item {
+                    width: header.width
+                    height: header.height
+                    Row {
+                        x: page.padding
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        StyledText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            role: AppTextStyle.columnHeader
+                            text: qsTrId("home_grid_title")
+                        }
+                        T.AbstractButton {
+                            id: sort
+                            Accessible.onPressAction: if (enabled) clicked()
+                            objectName: "sortButton"
+                            width: 24
+                            height: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTrId("a11y_sort")
+                            onClicked: page.controller.sortByTitle()
+                            background: Rectangle {
+                                radius: 4
+                                color: "transparent"
+                                border.width: sort.visualFocus ? 1 : 0
+                                border.color: Theme.color(AppColor.border)
+                            }
+                            contentItem: Picture {
+                                name: "sort_button.svg"
+                                tint: Theme.color(AppColor.secondaryText)
+                                opacity: sort.down ? 0.6 : 1
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: ["home_grid_format", "home_grid_quality", "home_grid_size"]
+                        StyledText {
+                            required property int index
+                            required property string modelData
+                            x: page.padding + (3 + index) * page.unit
+                            width: page.unit
+                            y: (header.height - height) / 2
+                            horizontalAlignment: Text.AlignHCenter
+                            role: AppTextStyle.columnHeader
+                            text: qsTrId(modelData)
+                        }
+                    }
+                    StyledText {
+                        x: page.padding + 6 * page.unit
+                        anchors.verticalCenter: parent.verticalCenter
+                        role: AppTextStyle.columnHeader
+                        text: qsTrId("home_grid_status")
+                    }
                 }
-            }
-            StyledText {
-                x: page.padding + 6 * page.unit
-                anchors.verticalCenter: parent.verticalCenter
-                role: AppTextStyle.columnHeader
-                text: qsTrId("home_grid_status")
             }
         }
 
@@ -177,6 +186,12 @@ Rectangle {
 
             function updateTip() {
                 const text = listHover.hovered ? hoverTextAt(listHover.point.scenePosition) : null
+                if (!page.hoverTip) {
+                    if (!text)
+                        return
+                    page.hoverTip = hoverTipComponent.createObject(page)
+                }
+                const hoverTip = page.hoverTip
                 if (text === hoverTip.target)
                     return
                 hoverTip.visible = false
@@ -224,11 +239,16 @@ Rectangle {
         }
     }
 
-    AppToolTip {
-        id: hoverTip
+    // The titles' one tool tip, built when a title is first hovered.
+    property HoverTip hoverTip: null
+    component HoverTip: AppToolTip {
         objectName: "hoverTip"
         property Item target: null
         delay: 1000
+    }
+    Component {
+        id: hoverTipComponent
+        HoverTip {}
     }
 
     // ---- the status bar, raised above the list

@@ -68,9 +68,13 @@ Rectangle {
         }
     }
 
-    Loading {
+    // Built only while it shows: most starts never fetch a purchase.
+    Loader {
+        objectName: "loading"
         anchors.fill: parent
-        visible: root.controller.isLoading
+        active: root.controller.isLoading
+        visible: active
+        sourceComponent: Loading {}
     }
 
     Item {

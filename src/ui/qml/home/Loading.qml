@@ -6,7 +6,7 @@ import Vorna
 // The whole window while purchase data is being fetched: a raised card with a spinning
 // indicator, centred.
 Item {
-    objectName: "loading"
+    objectName: "loadingCard"
     Accessible.role: Accessible.Indicator
     Accessible.name: qsTrId("splash_label")
 
@@ -16,6 +16,7 @@ Item {
         height: 90
         T.BusyIndicator {
             id: spinner
+            objectName: "spinner"
             anchors.centerIn: parent
             width: 50
             height: 50
