@@ -261,14 +261,15 @@ bool MyApp::prepare()
         fonts_.join();
     setUpEngine(*engine_);
     // This thread would only wait for the views now. It loads the text styles' glyph engines
-    // meanwhile, which the first texts would load otherwise: one style a turn, so that the
-    // loader thread's calls into this one are still answered at once.
+    // meanwhile and shapes a word with each, which reads the font's shaping tables: the first
+    // texts would do both otherwise. One style a turn, so that the loader thread's calls into
+    // this one are still answered at once.
     const QVariantList fonts = theme().fontList();
     qsizetype nextFont = 0;
     QTimer warmUp;
     QObject::connect(&warmUp, &QTimer::timeout, &warmUp, [&] {
         if (nextFont < fonts.size())
-            QFontMetricsF(fonts[nextFont++].value<QFont>()).height();
+            QFontMetricsF(fonts[nextFont++].value<QFont>()).horizontalAdvance(QStringLiteral("Vorna 1"));
         else
             warmUp.stop();
     });
