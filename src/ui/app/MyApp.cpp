@@ -18,7 +18,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -160,8 +159,10 @@ void registerQmlTypes()
     if (registered)
         return;
     registered = true;
-    // Our own look everywhere, drawn by the theme: no platform style to fight with.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Our own look everywhere, drawn by the theme: no platform style to fight with. Told through
+    // the environment rather than QQuickStyle: linking its library, and the templates' library
+    // under it, cost 2 to 3 ms before main() on every start, headless ones included.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     qml_register_types_Vorna();
 }
 
