@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("logo_light") << "logo_light" << QSize(200, 176);
         QTest::newRow("logo_dark") << "logo_dark" << QSize(200, 176);
-        QTest::newRow("logo_black") << "logo_black" << QSize(456, 130);
+        QTest::newRow("logo_black") << "logo_black@2x" << QSize(456, 130);
         QTest::newRow("light_mode") << "light_mode" << QSize(400, 250);
         QTest::newRow("dark_mode") << "dark_mode" << QSize(400, 250);
         QTest::newRow("system_mode") << "system_mode" << QSize(400, 250);

@@ -145,6 +145,32 @@ private slots:
         QCOMPARE(QColor::fromRgba(pixel).toRgb().name(), QColor::fromRgba(colour).name());
     }
 
+    // The splash logo comes in two densities: each asked size is read from the one drawn for it,
+    // never scaled down from the larger.
+    void bitmapsComeInTheDensityAsked_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QString>("drawing");
+        QTest::addRow("the item's size") << QSize(300, 65) << ":/images/logo_black.png";
+        QTest::addRow("no size") << QSize() << ":/images/logo_black.png";
+        QTest::addRow("twice the item's size") << QSize(600, 130) << ":/images/logo_black@2x.png";
+        QTest::addRow("between the two") << QSize(300, 80) << ":/images/logo_black@2x.png";
+    }
+    void bitmapsComeInTheDensityAsked()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(QString, drawing);
+        vorna::ui::TintedImageProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(QStringLiteral("logo_black.png"), &size, asked);
+        const QImage expected(drawing);
+        QVERIFY(!expected.isNull());
+        if (expected.size() == size)
+            QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        else  // scaled down from the dense drawing: its shape, in the asked height
+            QCOMPARE(size, expected.size().scaled(asked, Qt::KeepAspectRatio));
+    }
+
     void fontsComeFromTheEmbeddedFamily()
     {
         ThemeManagerBase::loadEmbeddedFonts();

@@ -42,6 +42,24 @@ QSize fitted(QSize natural, const QSize& requested)
     return natural;
 }
 
+// A bitmap may come in two densities, "logo.png" and "logo@2x.png": the plain one where it is
+// large enough for the asked size, as decoding the dense one and scaling it down costs several
+// times as much.
+QString densityFor(const QString& path, const QSize& requested)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString dense = path.left(dot) + QLatin1String("@2x") + path.mid(dot);
+    if (!QFileInfo::exists(dense))
+        return path;
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QSize natural = reader.size();
+    if (!natural.isValid())
+        return dense;
+    const QSize target = fitted(natural, requested);
+    return target.width() <= natural.width() && target.height() <= natural.height() ? path : dense;
+}
+
 }  // namespace
 
 QImage readBitmap(const QString& path, const QSize& size)
@@ -87,7 +105,7 @@ QImage TintedImageProvider::requestImage(const QString& id, QSize* size, const Q
             }
         }
     } else if (nameIsPlain) {
-        image = readBitmap(path, requestedSize);
+        image = readBitmap(densityFor(path, requestedSize), requestedSize);
     }
 
     if (image.isNull()) {
