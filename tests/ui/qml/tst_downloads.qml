@@ -196,7 +196,6 @@ Item {
             tryCompare(child(child(row, "albumProgress"), "progressText"), "text", "21 %")
         }
 
-
         // The list hands rows that scroll out to the albums that scroll in: a row shown again
         // for another album keeps nothing of the one before - not its cover, its progress, its
         // folding or the tooltip over its title - and the first album shows all of its own again
