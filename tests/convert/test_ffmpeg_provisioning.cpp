@@ -205,13 +205,16 @@ private slots:
         QTest::addColumn<HttpResponse>("response");
         QTest::addColumn<QString>("digest");  // "right", "wrong" or "none"
         QTest::addColumn<bool>("transferReports");
+        // We never ask twice; Qt's HTTP layer sends a request once more by itself when the
+        // connection drops while it is still in a state it deems safe to resend from.
+        QTest::addColumn<int>("maxRequests");
 
-        QTest::newRow("404") << HttpResponse::text("no such build", 404) << "right" << false;
+        QTest::newRow("404") << HttpResponse::text("no such build", 404) << "right" << false << 1;
         HttpResponse cut = HttpResponse::file(QString());
         cut.dropAfter = 100 * 1024;
-        QTest::newRow("connection dropped") << cut << "right" << true;
-        QTest::newRow("digest mismatch") << HttpResponse::file(QString()) << "wrong" << true;
-        QTest::newRow("no digest configured") << HttpResponse::file(QString()) << "none" << true;
+        QTest::newRow("connection dropped") << cut << "right" << true << 2;
+        QTest::newRow("digest mismatch") << HttpResponse::file(QString()) << "wrong" << true << 1;
+        QTest::newRow("no digest configured") << HttpResponse::file(QString()) << "none" << true << 1;
     }
 
     void failedAttemptsLeaveNothing()
@@ -219,6 +222,7 @@ private slots:
         QFETCH(HttpResponse, response);
         QFETCH(QString, digest);
         QFETCH(bool, transferReports);
+        QFETCH(int, maxRequests);
         if (response.status == 200)
             response.filePath = zipPath;
         TestHttpServer server;
@@ -230,7 +234,8 @@ private slots:
         FFMpegWindowsConfigurator configurator(server.url("/ffmpeg.zip"), expected, kTop);
         QVERIFY(!QCoro::waitFor(configurator.setupFFMpeg(recorder())));
 
-        QCOMPARE(server.requestCount("/ffmpeg.zip"), 1);
+        const int requests = server.requestCount("/ffmpeg.zip");
+        QVERIFY2(requests >= 1 && requests <= maxRequests, qPrintable(QString::number(requests)));
         QVERIFY(!reports.isEmpty());
         QVERIFY(isZero(reports.last()));
         if (transferReports)
