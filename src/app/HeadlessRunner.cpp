@@ -3,6 +3,7 @@
 #include "analytics/AnalitycsService.h"
 #include "core/Detached.h"
 #include "core/Globals.h"
+#include "core/Leaving.h"
 #include "core/Registry.h"
 #include "core/Utils.h"
 #include "download/DownloadManager.h"
@@ -186,6 +187,11 @@ void HeadlessRunner::finish(int code)
 
 QCoro::Task<void> HeadlessRunner::run()
 {
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(running_);
     // A link to fetch means downloads: the transfer library loads while the start-up check runs.
     if (options_.url)
         DownloadManager::prepareTransfers();
@@ -336,10 +342,17 @@ QCoro::Task<void> HeadlessRunner::interrupt()
     if (done_)
         co_return;
     printLine(QStringLiteral("Interrupted: saving the queue; the next run resumes it."));
-    if (downloads_) {
+    // Transfers pause and a conversion under way stops; the work in flight ends before the
+    // queue is saved as it stands.
+    Leaving::begin();
+    if (downloads_)
         downloads_->pauseAllDownloads();
+    // This task is counted, and so is run() while the start is still under way.
+    const auto own = [this] { return running_ ? 2 : 1; };
+    if (!co_await detachedSettled(Leaving::settleLimit, own))
+        log_->warn("Leaving with {} task(s) still running", detachedInFlight() - own());
+    if (downloads_)
         co_await downloads_->saveHistory();
-    }
     // Let the store write its file before the process ends.
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
     finish(130);

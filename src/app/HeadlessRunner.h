@@ -77,6 +77,7 @@ private:
     DownloadService* downloads_ = nullptr;
     bool started_ = false;
     bool done_ = false;
+    bool running_ = false;  // run() has not returned yet
     bool queueing_ = false;
     bool terminal_ = false;
     QHash<QString, QString> lastStates_;        // "albumId/trackId" -> state name

@@ -1,5 +1,7 @@
 #include "convert/ConvertQueue.h"
 
+#include "core/Detached.h"
+#include "core/Leaving.h"
 #include "core/Logger.h"
 
 #include <QPointer>
@@ -8,9 +10,14 @@ namespace vorna {
 
 void ConvertQueue::add(Task task)
 {
+    if (Leaving::active())
+        return;
     pending_.push_back(std::move(task));
-    if (!running_)
-        drain();  // not awaited: it runs on by itself until the list is empty
+    if (!running_) {
+        // Not awaited: it runs on by itself until the list is empty.
+        running_ = true;
+        detached(drain(), getLogger(QStringLiteral("DownloadService")), QStringLiteral("Conversions stopped"));
+    }
 }
 
 void ConvertQueue::clear()
@@ -20,7 +27,6 @@ void ConvertQueue::clear()
 
 QCoro::Task<> ConvertQueue::drain()
 {
-    running_ = true;
     const QPointer<ConvertQueue> self(this);
     while (!pending_.empty()) {
         Task task = std::move(pending_.front());
@@ -29,6 +35,11 @@ QCoro::Task<> ConvertQueue::drain()
             ConvertJob job = co_await task();
             if (!self)
                 co_return;
+            // FFmpeg was stopped, or may have been: whatever is at the output is not a track.
+            if (Leaving::active()) {
+                pending_.clear();
+                break;
+            }
             emit converted(job);
         } catch (const std::exception& e) {
             // A task that throws has no job to publish; the ones behind it still run.

@@ -1,6 +1,7 @@
 #include "convert/FFMpegHelper.h"
 
 #include "convert/FFMpegWindowsConfigurator.h"
+#include "core/Leaving.h"
 #include "core/ProcessStart.h"
 
 #include <QDir>
@@ -52,6 +53,11 @@ QCoro::Task<std::optional<QString>> FFMpegHelper::runSync(FFMpegCommand command)
     };
     QObject::connect(&process, &QProcess::readyReadStandardError, &process,
                      [&process, logChunk] { logChunk(process.readAllStandardError()); });
+
+    // The program is leaving: nothing new starts, and a running FFmpeg stops with it.
+    if (Leaving::active())
+        co_return std::nullopt;
+    QObject::connect(&Leaving::instance(), &Leaving::begun, &process, [&process] { process.kill(); });
 
     ProcessStart outcome(&process);
     // The start and the end of every run are in the log: bench/road reads the converter's idle

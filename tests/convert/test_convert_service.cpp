@@ -1,7 +1,9 @@
 #include "convert/AudioConvertServiceImpl.h"
 #include "convert/ConvertQueue.h"
+#include "convert/FFMpegHelper.h"
 #include "core/Deployment.h"
 #include "core/Globals.h"
+#include "core/Leaving.h"
 #include "model/AlbumModel.h"
 #include "model/AudioFormat.h"
 #include "model/TrackModel.h"
@@ -366,6 +368,50 @@ private slots:
         QCOMPARE(published.at(1).track->trackId, QString("02"));
         QVERIFY(published.at(1).convertedPath && QFile::exists(*published.at(1).convertedPath));
         QVERIFY(!QFile::exists(albumDir + "/03 - Track.mp3"));
+    }
+
+    // Keep this one last: once the program is leaving, it stays so.
+    // The program leaving mid-conversion: FFmpeg is stopped rather than left writing into the
+    // music folder, its job is not published (the track is done again at the next start), and
+    // nothing further starts.
+    void leavingStopsTheRunningConversion()
+    {
+        FFMpegHelper helper(nullptr, getLogger("FFMpegHelper"));
+        const QString output = albumDir + "/endless.wav";
+        QVERIFY(QDir().mkpath(albumDir));
+        ConvertQueue queue;
+        QStringList published;
+        connect(&queue, &ConvertQueue::converted, this, [&](const ConvertJob& j) { published << j.track->trackId; });
+        std::optional<QString> result = QStringLiteral("not ended");
+        auto convert = [&](QString id, FFMpegCommand command) {
+            return [&, id, command]() -> QCoro::Task<ConvertJob> {
+                result = co_await helper.runSync(command);
+                auto track = std::make_shared<TrackModel>();
+                track->trackId = id;
+                co_return ConvertJob{nullptr, track, output};
+            };
+        };
+        // Read at its own pace, the tone takes ten minutes to convert.
+        FFMpegCommand endless;
+        endless.inputs = {{{"-re", "-f", "lavfi", "-i", "sine=frequency=440:duration=600"}}};
+        endless.args = {args::logLevelInfo(), args::overwrite()};
+        endless.outputFilepath = output;
+        queue.add(convert("endless", endless));
+        queue.add(convert("next", endless));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 30000);  // FFmpeg is writing
+
+        Leaving::begin();
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.running(), 30000);
+        QCOMPARE(result, std::optional<QString>());
+        QVERIFY(published.isEmpty());
+        QCOMPARE(queue.pendingCount(), 0);
+
+        // Nothing starts any more: neither a queued task nor FFmpeg itself.
+        queue.add(convert("late", endless));
+        QVERIFY(!queue.running());
+        QFile::remove(output);
+        QCOMPARE(QCoro::waitFor(helper.runSync(endless)), std::optional<QString>());
+        QVERIFY(!QFile::exists(output));
     }
 };
 

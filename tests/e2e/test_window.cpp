@@ -202,10 +202,16 @@ struct WindowRun {
     int close()
     {
         process.terminate();
-        if (!process.waitForFinished(60000))
+        if (!process.waitForFinished(60000)) {
+            qInfo("the program did not end within a minute of SIGTERM");
             return -1;
+        }
         read();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (code != 0)  // a sanitizer's report, or why the program gave up, is on its error channel
+            qInfo().noquote() << "the program ended with" << code << "\n"
+                              << process.readAllStandardError().right(20000);
+        return code;
     }
 };
 
@@ -300,6 +306,12 @@ private slots:
     // would: a link handed over by a second start opens the awaiting overlay; the first format
     // chosen becomes everyone's; the albums go to the queue in the default folder, the downloads
     // start, and both albums end "Ready" with their tagged files on disk.
+    void purchaseThroughAccessibleControls_data()
+    {
+        QTest::addColumn<bool>("closedMidway");
+        QTest::newRow("in one go") << false;
+        QTest::newRow("closed midway") << true;
+    }
     void purchaseThroughAccessibleControls()
     {
         Store store("driven");
@@ -311,10 +323,10 @@ private slots:
         extra.insert("HOME", home);
         extra.insert("XDG_CONFIG_HOME", home + "/.config");  // no user-dirs.dirs: Documents is under HOME
         extra.insert("VORNA_UI_DRIVER", "stdin");
-        WindowRun run(store, dataHome, {}, extra);
-        QVERIFY2(run.waitFor("Home shell drawn"), qPrintable(run.lines.join('\n')));
+        auto run = std::make_unique<WindowRun>(store, dataHome, QStringList{}, extra);
+        QVERIFY2(run->waitFor("Home shell drawn"), qPrintable(run->lines.join('\n')));
         QList<Control> controls;
-        VERIFY_TREE(run.waitForTree([](const QList<Control>& c) { return findControl(c, "Button", "Start download"); }, 30000, &controls),
+        VERIFY_TREE(run->waitForTree([](const QList<Control>& c) { return findControl(c, "Button", "Start download"); }, 30000, &controls),
                     controls);
         QVERIFY(!findControl(controls, "Button", "Add to queue"));
 
@@ -326,7 +338,7 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
 
         // The overlay: first launch, so no format yet and nothing can be queued.
-        VERIFY_TREE(run.waitForTree([](const QList<Control>& c) { return findControl(c, "Button", "Add to queue"); }, 120000, &controls),
+        VERIFY_TREE(run->waitForTree([](const QList<Control>& c) { return findControl(c, "Button", "Add to queue"); }, 120000, &controls),
                     controls);
         QVERIFY(findControl(controls, "Button", "Add to queue")->states.contains("disabled"));
         const QString music = home + "/Documents";
@@ -337,17 +349,17 @@ private slots:
         QCOMPARE(picker->description, QStringLiteral("Please select"));
 
         // The first album's picker, its "MP3" entry.
-        QCOMPARE(run.press("ComboBox", "Output format of this album"), QStringLiteral("ok"));
-        VERIFY_TREE(run.waitForTree([](const QList<Control>& c) { return findControl(c, "MenuItem", "MP3"); }, 10000, &controls),
+        QCOMPARE(run->press("ComboBox", "Output format of this album"), QStringLiteral("ok"));
+        VERIFY_TREE(run->waitForTree([](const QList<Control>& c) { return findControl(c, "MenuItem", "MP3"); }, 10000, &controls),
                     controls);
         // The two group headings are entries that cannot be chosen.
         for (const QString heading : {"Lossless", "Lossy"}) {
             const Control* entry = findControl(controls, "MenuItem", heading);
             QVERIFY2(entry && entry->states.contains("disabled"), qPrintable(heading));
         }
-        QCOMPARE(run.press("MenuItem", "MP3"), QStringLiteral("ok"));
+        QCOMPARE(run->press("MenuItem", "MP3"), QStringLiteral("ok"));
         // The first choice is everyone's: both pickers show it, and the queue can take them.
-        VERIFY_TREE(run.waitForTree(
+        VERIFY_TREE(run->waitForTree(
                         [](const QList<Control>& c) {
                             const Control* add = findControl(c, "Button", "Add to queue");
                             return add && !add->states.contains("disabled");
@@ -359,8 +371,8 @@ private slots:
             if (c.name == "Output format of this album")
                 QCOMPARE(c.description, QStringLiteral("MP3"));
 
-        QCOMPARE(run.press("Button", "Add to queue"), QStringLiteral("ok"));
-        VERIFY_TREE(run.waitForTree(
+        QCOMPARE(run->press("Button", "Add to queue"), QStringLiteral("ok"));
+        VERIFY_TREE(run->waitForTree(
                         [](const QList<Control>& c) {
                             return !findControl(c, "Button", "Add to queue") && findControl(c, "ListItem", "Single Light");
                         },
@@ -369,12 +381,31 @@ private slots:
         VERIFY_TREE(findControl(controls, "AlertMessage", "Info 2 products added"), controls);
         QVERIFY(!ownTexts(controls, "Northern Lights (Deluxe)").contains("Ready"));
 
-        QCOMPARE(run.press("Button", "Start download"), QStringLiteral("ok"));
+        QCOMPARE(run->press("Button", "Start download"), QStringLiteral("ok"));
+        QFETCH(bool, closedMidway);
+        if (closedMidway) {
+            // Closed while the tracks are fetched and converted: the program ends cleanly, leaves
+            // no converter writing into the music folder, and the next start finishes the queue.
+            QVERIFY2(run->waitFor("Running FFmpeg for"), qPrintable(run->lines.join('\n')));
+            QCOMPARE(run->close(), 0);
+            QCOMPARE(run->count("SEVERE"), 0);
+            QProcess left;
+            left.start("pgrep", {"-a", "-f", "--", home + "/"});
+            QVERIFY(left.waitForFinished(10000));
+            QVERIFY2(left.exitCode() == 1, left.readAllStandardOutput().constData());
+
+            run = std::make_unique<WindowRun>(store, dataHome, QStringList{}, extra);
+            QVERIFY2(run->waitFor("Home shell drawn"), qPrintable(run->lines.join('\n')));
+            VERIFY_TREE(run->waitForTree([](const QList<Control>& c) { return findControl(c, "ListItem", "Single Light"); },
+                                         30000, &controls),
+                        controls);
+            QCOMPARE(run->press("Button", "Start download"), QStringLiteral("ok"));
+        }
         const auto bothReady = [](const QList<Control>& c) {
             return ownTexts(c, "Northern Lights (Deluxe)").contains("Ready") && ownTexts(c, "Single Light").contains("Ready");
         };
-        if (!run.waitForTree(bothReady, 300000, &controls))
-            qInfo().noquote() << run.lines.join('\n');
+        if (!run->waitForTree(bothReady, 300000, &controls))
+            qInfo().noquote() << run->lines.join('\n');
         VERIFY_TREE(bothReady(controls), controls);
         QVERIFY(findControl(controls, "Button", "Open folder"));  // a finished album offers its folder
 
@@ -392,8 +423,8 @@ private slots:
             QCOMPARE(tags["title"].toString(), titles[i]);
         }
         QVERIFY(QFileInfo(album + "/goodies/Digital Booklet.pdf").size() > 0);
-        QCOMPARE(run.close(), 0);
-        QCOMPARE(run.count("SEVERE"), 0);
+        QCOMPARE(run->close(), 0);
+        QCOMPARE(run->count("SEVERE"), 0);
     }
 
     // No display: one clear message and exit code 2, never Qt's abort.

@@ -1,7 +1,10 @@
 #include "ui/app/Navigator.h"
 
+#include "core/Detached.h"
+#include "core/Leaving.h"
 #include "core/Registry.h"
 #include "download/DownloadService.h"
+#include "ui/window/DialogHost.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -134,6 +137,15 @@ bool WindowManager::allowClose()
 
 QCoro::Task<void> WindowManager::saveAndQuit()
 {
+    // A conversion under way is stopped, and the work in flight ends before the loop does;
+    // then the queue is saved as it stands. A question still on screen goes unanswered: what
+    // asked it is not waited for.
+    Leaving::begin();
+    const auto unanswered = [] {
+        return DialogHost::instance()->openCount() + FolderPickerHost::instance()->openCount();
+    };
+    if (!co_await detachedSettled(Leaving::settleLimit, unanswered))
+        log_->warn("Leaving with {} task(s) still running", detachedInFlight() - unanswered());
     auto& registry = Registry::instance();
     if (registry.isBuilt(QStringLiteral("DownloadService"))) {
         try {

@@ -173,6 +173,11 @@ void FolderPickerHost::unavailable(int id)
 QCoro::Task<std::optional<QString>> FolderPickerHost::pick(QString startFolder)
 {
     const int id = nextId_++;
+    struct Open {
+        int& count;
+        explicit Open(int& c) : count(c) { ++count; }
+        ~Open() { --count; }
+    } open(openCount_);
     emit pickRequested(id, startFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(startFolder));
     for (;;) {
         auto next = qCoro(this, &FolderPickerHost::pickedFolder);

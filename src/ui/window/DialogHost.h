@@ -105,6 +105,8 @@ public:
     static FolderPickerHost* create(QQmlEngine*, QJSEngine*);
 
     QCoro::Task<std::optional<QString>> pick(QString startFolder);
+    // Picks asked for and not answered yet.
+    int openCount() const { return openCount_; }
 
     // From QML: the chosen folder, or an empty address when the user cancelled.
     Q_INVOKABLE void picked(int id, const QUrl& folder);
@@ -118,6 +120,7 @@ signals:
 private:
     FolderPickerHost() = default;
     int nextId_ = 1;
+    int openCount_ = 0;
 };
 
 class WindowFolderPicker : public FolderPicker {

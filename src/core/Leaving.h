@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+
+namespace vorna {
+
+// Once the program has begun to leave, work that would outlive it ends early: child processes
+// are stopped, and what finishes afterwards is not recorded, so the queue keeps those tracks as
+// they were and the next start does them again. Left running, a converter would go on writing
+// into the music folder after we are gone, and a later start would write the same file beside it.
+class Leaving : public QObject {
+    Q_OBJECT
+public:
+    static Leaving& instance();
+    static bool active() { return instance().active_; }
+    // Idempotent; `begun` is emitted once.
+    static void begin();
+
+    // How long the way out waits for the work in flight to end: stopped processes and aborted
+    // transfers end within a turn or two of the loop; a store write may take a moment.
+    static constexpr std::chrono::milliseconds settleLimit{5000};
+
+signals:
+    void begun();
+
+private:
+    bool active_ = false;
+};
+
+}  // namespace vorna
