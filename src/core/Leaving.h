@@ -18,9 +18,10 @@ public:
     // Idempotent; `begun` is emitted once.
     static void begin();
 
-    // How long the way out waits for the work in flight to end: stopped processes and aborted
-    // transfers end within a turn or two of the loop; a store write may take a moment.
-    static constexpr std::chrono::milliseconds settleLimit{5000};
+    // How long the way out waits for the work in flight to end: stopped processes, a tagging
+    // and a store write end well within it; a store request that hangs is not worth a window
+    // that will not close.
+    static constexpr std::chrono::milliseconds settleLimit{2000};
 
 signals:
     void begun();
