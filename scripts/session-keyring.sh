@@ -23,6 +23,16 @@ else
       GNOME_KEYRING_CONTROL|SSH_AUTH_SOCK) export "$name=$value" ;;
     esac
   done <<<"$daemon_env"
+  # The daemon takes its name on the bus a moment after it has answered above. Asked before that,
+  # the bus would start another one, from its service file, with the real home and a locked
+  # keyring that can never be opened here: wait for ours to own the name (asking does not start one).
+  for attempt in $(seq 50); do
+    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
+      break
+    fi
+    sleep 0.1
+  done
   # The daemon may still be registering its collection on the bus: give it a few seconds.
   probe="probe-$$"
   for attempt in 1 2 3 4 5 6 7 8 9 10; do
