@@ -26,7 +26,7 @@ else
   # The daemon takes its name on the bus a moment after it has answered above. Asked before that,
   # the bus would start another one, from its service file, with the real home and a locked
   # keyring that can never be opened here: wait for ours to own the name (asking does not start one).
-  for attempt in $(seq 50); do
+  for _ in $(seq 50); do
     if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
          org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
       break

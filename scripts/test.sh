@@ -37,6 +37,7 @@ if [ "$sanitize" = 1 ]; then
   # The sanitizer prints the stack of its report itself; QtTest's own dump would attach gdb to the
   # aborting test, which takes tens of seconds on a busy machine and turns a report into a time-out.
   export QTEST_DISABLE_STACK_DUMP=1
+  export VORNA_SANITIZER_RUN=1
   # Left to the normal suite: the Windows check cross-builds with mingw-w64 and runs under wine
   # (none of it is the code built here), and the Debian package tests check packaging: a package
   # of this build would depend on the sanitizer runtime, and packing its instrumented programs
