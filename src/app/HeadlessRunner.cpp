@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <qcorotimer.h>
@@ -187,11 +188,8 @@ void HeadlessRunner::finish(int code)
 
 QCoro::Task<void> HeadlessRunner::run()
 {
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(running_);
+    running_ = true;
+    const auto returned = qScopeGuard([this] { running_ = false; });
     // A link to fetch means downloads: the transfer library loads while the start-up check runs.
     if (options_.url)
         DownloadManager::prepareTransfers();

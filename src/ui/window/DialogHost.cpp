@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QMetaEnum>
+#include <QScopeGuard>
 #include <QJSEngine>
 
 #include <qcorosignal.h>
@@ -173,11 +174,8 @@ void FolderPickerHost::unavailable(int id)
 QCoro::Task<std::optional<QString>> FolderPickerHost::pick(QString startFolder)
 {
     const int id = nextId_++;
-    struct Open {
-        int& count;
-        explicit Open(int& c) : count(c) { ++count; }
-        ~Open() { --count; }
-    } open(openCount_);
+    ++openCount_;
+    const auto answered = qScopeGuard([this] { --openCount_; });
     emit pickRequested(id, startFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(startFolder));
     for (;;) {
         auto next = qCoro(this, &FolderPickerHost::pickedFolder);
