@@ -7,7 +7,10 @@ start_display() {
   if command -v Xvfb >/dev/null; then
     local number_file
     number_file="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    # -noreset: a desktop's display server always has clients of its own and never starts over
+    # between two programs. Xvfb alone does when its last client leaves, 35 to 50 ms here, and a
+    # program started meanwhile waits for that before it can connect.
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 1 100); do [ -s "$number_file" ] && break; sleep 0.1; done
     local number

@@ -22,7 +22,7 @@ cmake --build "$build" --target demo-store bench_bare_window >/dev/null
 source "$root/bench/startup/session.sh"
 
 python3 - "$build" "$runs" "$priority" "$before" "$after" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, random, statistics, subprocess, sys, time
 
 build, runs, priority, before, after = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -65,8 +65,13 @@ sides = {
 }
 rows = {name: [] for name in sides}
 loads = [os.getloadavg()[0]]
-for _ in range(runs):
-    for name, (cmd, marker, env) in sides.items():
+for turn in range(runs):
+    # A new order each turn: what one start leaves behind (the display server still busy with the
+    # window that just went, warm caches) then weighs on every side alike.
+    order = list(sides)
+    random.Random(turn).shuffle(order)
+    for name in order:
+        cmd, marker, env = sides[name]
         rows[name].append(measure(cmd, marker, env))
     loads.append(os.getloadavg()[0])
 print(f"{runs} turns, load average {min(loads):.1f} to {max(loads):.1f}, medians (wall ms / CPU ms)")

@@ -26,7 +26,7 @@ cmake --build "$build" --target vorna-downloader demo-store bench_bare_window >/
 source "$root/bench/startup/session.sh"
 
 python3 - "$build" "$runs" "$where" "$priority" "$VORNA_SECRET_SERVICE" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, random, statistics, subprocess, sys, time
 
 build, runs, where, priority, keyring = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5]
 
@@ -82,11 +82,15 @@ SECOND = SAME + ", its second frame"
 rows = {OURS: [], BARE: [], SAME: [], SECOND: []}
 ratios = {BARE: [], SAME: [], SECOND: []}
 loads = [os.getloadavg()[0]]
-for _ in range(runs):
-    o = measure(ours, "Home shell drawn")
-    b = measure(bare, "first frame")
-    s = measure(bare, "first frame", same)
-    s2 = measure(bare + ["--second-frame"], "second frame", same)
+for turn in range(runs):
+    # A new order each turn: what one start leaves behind (the display server still busy with the
+    # window that just went, warm caches) then weighs on every program alike.
+    starts = {OURS: (ours, "Home shell drawn", None), BARE: (bare, "first frame", None),
+              SAME: (bare, "first frame", same), SECOND: (bare + ["--second-frame"], "second frame", same)}
+    order = list(starts)
+    random.Random(turn).shuffle(order)
+    got = {name: measure(*starts[name]) for name in order}
+    o, b, s, s2 = got[OURS], got[BARE], got[SAME], got[SECOND]
     rows[OURS].append(o)
     rows[BARE].append(b)
     rows[SAME].append(s)
