@@ -347,8 +347,7 @@ QCoro::Task<void> HeadlessRunner::interrupt()
         downloads_->pauseAllDownloads();
     // This task is counted, and so is run() while the start is still under way.
     const auto own = [this] { return running_ ? 2 : 1; };
-    if (!co_await detachedSettled(Leaving::settleLimit, own))
-        log_->warn("Leaving with {} task(s) still running", detachedInFlight() - own());
+    co_await Leaving::settle(log_, own);
     if (downloads_)
         co_await downloads_->saveHistory();
     // Let the store write its file before the process ends.

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/Logger.h"
+
 #include <QObject>
 
 #include <chrono>
+#include <functional>
+
+#include <qcorotask.h>
 
 namespace vorna {
 
@@ -22,6 +27,10 @@ public:
     // and a store write end well within it; a store request that hangs is not worth a window
     // that will not close.
     static constexpr std::chrono::milliseconds settleLimit{2000};
+
+    // Waits, at most that long, for the detached tasks to end, those `excused` counts apart (see
+    // detachedSettled); what is still running then is named on `log`, and the way out goes on.
+    static QCoro::Task<void> settle(Logger log, std::function<int()> excused);
 
 signals:
     void begun();

@@ -1,6 +1,5 @@
 #include "ui/app/Navigator.h"
 
-#include "core/Detached.h"
 #include "core/Leaving.h"
 #include "core/Registry.h"
 #include "download/DownloadService.h"
@@ -144,8 +143,7 @@ QCoro::Task<void> WindowManager::saveAndQuit()
     const auto unanswered = [] {
         return DialogHost::instance()->openCount() + FolderPickerHost::instance()->openCount();
     };
-    if (!co_await detachedSettled(Leaving::settleLimit, unanswered))
-        log_->warn("Leaving with {} task(s) still running", detachedInFlight() - unanswered());
+    co_await Leaving::settle(log_, unanswered);
     auto& registry = Registry::instance();
     if (registry.isBuilt(QStringLiteral("DownloadService"))) {
         try {
