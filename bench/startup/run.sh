@@ -81,12 +81,12 @@ SAME = "bare window, " + ("software renderer" if software else "same renderer as
 SECOND = SAME + ", its second frame"
 rows = {OURS: [], BARE: [], SAME: [], SECOND: []}
 ratios = {BARE: [], SAME: [], SECOND: []}
+starts = {OURS: (ours, "Home shell drawn", None), BARE: (bare, "first frame", None),
+          SAME: (bare, "first frame", same), SECOND: (bare + ["--second-frame"], "second frame", same)}
 loads = [os.getloadavg()[0]]
 for turn in range(runs):
     # A new order each turn: what one start leaves behind (the display server still busy with the
     # window that just went, warm caches) then weighs on every program alike.
-    starts = {OURS: (ours, "Home shell drawn", None), BARE: (bare, "first frame", None),
-              SAME: (bare, "first frame", same), SECOND: (bare + ["--second-frame"], "second frame", same)}
     order = list(starts)
     random.Random(turn).shuffle(order)
     got = {name: measure(*starts[name]) for name in order}
